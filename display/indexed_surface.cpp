@@ -1,0 +1,8 @@
+#include "display/indexed_surface.h"
+
+bool IsValidRect(const IndexedSurface& surface, const Rect& rect) {
+    const auto width = static_cast<std::int64_t>(surface.width);
+    const auto height = static_cast<std::int64_t>(surface.height);
+    return 0 <= rect.left && rect.left < rect.right && rect.right <= width && 0 <= rect.top &&
+           rect.top < rect.bottom && rect.bottom <= height;
+}

@@ -1,0 +1,69 @@
+#include "display/memory/memory_surface.h"
+
+#include <new>
+
+#include "display/drawing_operations.h"
+#include "display/surface_set.h"
+
+Status CreateMemorySurface(IndexedSurface& surface, std::uint32_t width, std::uint32_t height,
+                           std::uint32_t pitch) {
+    if (width == 0 || height == 0) {
+        return statusInvalidRect;
+    }
+    if (pitch == 0) {
+        pitch = width;
+    }
+    if (pitch < width) {
+        return statusInvalidRect;
+    }
+    auto storage = std::unique_ptr<std::uint8_t[]>(
+        new (std::nothrow) std::uint8_t[static_cast<std::size_t>(pitch) * height]());
+    if (!storage) {
+        return statusOutOfMemory;
+    }
+    surface.width = width;
+    surface.height = height;
+    surface.pitch = pitch;
+    surface.colourKey = 0;
+    surface.pixels = storage.get();
+    surface.storage = std::move(storage);
+    return statusOk;
+}
+
+void ReleaseMemorySurface(IndexedSurface& surface) {
+    surface = IndexedSurface{};
+}
+
+Status CreateOffscreenMemorySurfaces(int* failedIndex) {
+    for (std::size_t order = 0; order < offscreenSurfaces.size(); ++order) {
+        const auto& description = offscreenSurfaces[order];
+        const Status status =
+            CreateMemorySurface(*description.surface, description.width, description.height);
+        if (Failed(status)) {
+            if (failedIndex) {
+                *failedIndex = static_cast<int>(order);
+            }
+            return status;
+        }
+        const Rect whole = description.surface->Bounds();
+        switch (description.clear) {
+        case ClearAfterCreation::no:
+            break;
+        case ClearAfterCreation::wholeSurface:
+            ColorFill(*description.surface, nullptr, 0);
+            break;
+        case ClearAfterCreation::rectangle:
+            ColorFill(*description.surface, &whole, 0);
+            break;
+        }
+    }
+    return statusOk;
+}
+
+void ReleaseMemorySurfaceSet() {
+    ReleaseMemorySurface(primary);
+    ReleaseMemorySurface(backBuffer);
+    for (const auto& description : offscreenSurfaces) {
+        ReleaseMemorySurface(*description.surface);
+    }
+}

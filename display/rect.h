@@ -1,0 +1,15 @@
+// A rectangle on a surface. Right and bottom are exclusive.
+#pragma once
+
+#include <cstdint>
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t right = 0;
+    std::int32_t bottom = 0;
+
+    std::int32_t Width() const { return right - left; }
+    std::int32_t Height() const { return bottom - top; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};

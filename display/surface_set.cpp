@@ -1,0 +1,45 @@
+#include "display/surface_set.h"
+
+IndexedSurface primary;
+IndexedSurface backBuffer;
+IndexedSurface surface1;
+IndexedSurface surface2;
+IndexedSurface sprites;
+IndexedSurface font;
+IndexedSurface font2;
+IndexedSurface font3;
+IndexedSurface verticalFont;
+IndexedSurface scrollBuffer;
+IndexedSurface scrollBuffer2;
+IndexedSurface scrollBuffer3;
+IndexedSurface scrollResizeBuffer;
+IndexedSurface verticalScrollResizeBuffer;
+IndexedSurface tempBackBuffer;
+
+// The two clear kinds end the same way (the whole surface is index 0); both are kept because the
+// Windows build issues the fill calls exactly as listed.
+const std::array<OffscreenSurfaceDescription, 13> offscreenSurfaces{{
+    {&surface1, 640, 400, "Couldn't create offscreen surface 1.\nError = 0x%x",
+     ClearAfterCreation::no},
+    {&surface2, 640, 400, "Couldn't create offscreen surface 2.\nError = 0x%x",
+     ClearAfterCreation::no},
+    {&sprites, 192, 16, "Couldn't create offscreen sprites.\nError = 0x%x", ClearAfterCreation::no},
+    {&font, 320, 8, "Couldn't create offscreen font.\nError = 0x%x", ClearAfterCreation::no},
+    {&font2, 320, 8, "Couldn't create offscreen font2.\nError = 0x%x", ClearAfterCreation::no},
+    {&font3, 320, 8, "Couldn't create offscreen font3.\nError = 0x%x", ClearAfterCreation::no},
+    {&verticalFont, 640, 16, "Couldn't create offscreen vertical font.\nError = 0x%x",
+     ClearAfterCreation::no},
+    {&scrollBuffer, 320, 8, "Couldn't create offscreen scroll buffer.\nError = 0x%x",
+     ClearAfterCreation::wholeSurface},
+    {&scrollBuffer2, 320, 8, "Couldn't create offscreen scroll buffer 2.\nError = 0x%x",
+     ClearAfterCreation::rectangle},
+    {&scrollBuffer3, 320, 8, "Couldn't create offscreen scroll buffer 3.\nError = 0x%x",
+     ClearAfterCreation::rectangle},
+    {&scrollResizeBuffer, 320, 50, "Couldn't create offscreen scroll resize buffer.\nError = 0x%x",
+     ClearAfterCreation::rectangle},
+    {&verticalScrollResizeBuffer, 16, 200,
+     "Couldn't create offscreen vertical scroll resize buffer.\nError = 0x%x",
+     ClearAfterCreation::rectangle},
+    {&tempBackBuffer, 320, 200, "Couldn't create offscreen temporary back buffer.\nError = 0x%x",
+     ClearAfterCreation::wholeSurface},
+}};
