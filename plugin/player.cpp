@@ -1,0 +1,232 @@
+// The libxmp wrapper behind every player handle.
+#include "player.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <string_view>
+
+namespace npmod32 {
+namespace {
+
+// libxmp's guess of the tracker behind an "M.K." file can read a speed command (Fxx) as the
+// wrong kind; four-channel M.K. files are ProTracker files, so the player is told so.
+bool IsProTrackerFile(const char* path) {
+    std::ifstream file(path, std::ios::binary);
+    char magic[4] = {};
+    file.seekg(1080);
+    file.read(magic, 4);
+    return file && std::string_view(magic, 4) == "M.K.";
+}
+
+bool ParseBool(std::string_view value) {
+    return value == "true" || value == "1";
+}
+
+bool ParseInt(std::string_view value, int& result) {
+    if (value.empty() || value.size() > 6) {
+        return false;
+    }
+    int number = 0;
+    for (char c : value) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        number = number * 10 + (c - '0');
+    }
+    result = number;
+    return true;
+}
+
+} // namespace
+
+PlayerOptions ParseOptions(const char* options) {
+    PlayerOptions result;
+    if (options == nullptr) {
+        return result;
+    }
+    std::vector<std::string_view> fields;
+    std::string_view rest(options);
+    for (;;) {
+        std::size_t bar = rest.find('|');
+        fields.push_back(rest.substr(0, bar));
+        if (bar == std::string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(bar + 1);
+    }
+    for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
+        std::string_view key = fields[i];
+        std::string_view value = fields[i + 1];
+        int number = 0;
+        if (key == "loop") {
+            result.loop = ParseBool(value);
+        } else if (key == "volume" && ParseInt(value, number)) {
+            result.volume = std::min(number, 100);
+        }
+    }
+    return result;
+}
+
+Player::Player(const PlayerOptions& options, int rate)
+    : context_(xmp_create_context()), options_(options), rate_(rate) {}
+
+Player::~Player() {
+    std::lock_guard lock(mutex_);
+    ReleaseModule();
+    if (context_ != nullptr) {
+        xmp_free_context(context_);
+    }
+}
+
+void Player::ReleaseModule() {
+    if (started_) {
+        xmp_end_player(context_);
+    }
+    if (loaded_) {
+        xmp_release_module(context_);
+    }
+    started_ = false;
+    loaded_ = false;
+    protracker_ = false;
+    ended_ = false;
+    length_ = 0;
+    channels_ = 0;
+}
+
+// Called with the lock held and a module loaded: (re)starts playback state at the first order.
+bool Player::StartPlayer() {
+    if (started_) {
+        xmp_end_player(context_);
+        started_ = false;
+    }
+    if (xmp_start_player(context_, rate_, 0) != 0) {
+        return false;
+    }
+    started_ = true;
+    if (protracker_) {
+        // Only takes effect once the player has started.
+        xmp_set_player(context_, XMP_PLAYER_MODE, XMP_MODE_PROTRACKER);
+    }
+    xmp_set_player(context_, XMP_PLAYER_VOLUME, options_.volume);
+    xmp_play_buffer(context_, nullptr, 0, 0);
+    ended_ = false;
+    return true;
+}
+
+bool Player::Load(const char* path) {
+    std::lock_guard lock(mutex_);
+    ReleaseModule();
+    if (context_ == nullptr || path == nullptr || xmp_load_module(context_, path) != 0) {
+        return false;
+    }
+    xmp_module_info info;
+    xmp_get_module_info(context_, &info);
+    length_ = info.mod->len;
+    channels_ = info.mod->chn;
+    protracker_ = channels_ == 4 && IsProTrackerFile(path);
+    loaded_ = true;
+    if (!StartPlayer()) {
+        ReleaseModule();
+        return false;
+    }
+    return true;
+}
+
+bool Player::SetPosition(int position) {
+    std::lock_guard lock(mutex_);
+    // libxmp indexes its order list with the position unchecked when it is negative.
+    if (!loaded_ || position < 1 || position > length_) {
+        return false;
+    }
+    if (ended_ && !StartPlayer()) {
+        return false;
+    }
+    // The result is the new position minus one for order 0, so it says nothing about success.
+    xmp_set_position(context_, position - 1);
+    // Forget the rest of the frame rendered before the jump, and the loops counted so far.
+    xmp_play_buffer(context_, nullptr, 0, 0);
+    return true;
+}
+
+void Player::Rewind() {
+    std::lock_guard lock(mutex_);
+    if (loaded_) {
+        StartPlayer();
+    }
+}
+
+bool Player::HasModule() const {
+    std::lock_guard lock(mutex_);
+    return loaded_;
+}
+
+bool Player::HasEnded() const {
+    std::lock_guard lock(mutex_);
+    return ended_;
+}
+
+int Player::SongLength() const {
+    std::lock_guard lock(mutex_);
+    return length_;
+}
+
+int Player::Channels() const {
+    std::lock_guard lock(mutex_);
+    return channels_;
+}
+
+int Player::Levels(int* levels, int count) const {
+    std::lock_guard lock(mutex_);
+    if (!loaded_ || levels == nullptr || count <= 0) {
+        return 0;
+    }
+    xmp_module_info moduleInfo;
+    xmp_get_module_info(context_, &moduleInfo);
+    const int base = std::max(moduleInfo.vol_base, 1);
+    xmp_frame_info frameInfo;
+    xmp_get_frame_info(context_, &frameInfo);
+    const int written = std::min({count, channels_, XMP_MAX_CHANNELS});
+    for (int i = 0; i < written; ++i) {
+        const xmp_channel_info& channel = frameInfo.channel_info[i];
+        const int volume = (ended_ || channel.period == 0) ? 0 : channel.volume;
+        levels[i] = std::clamp(volume * 100 / base, 0, 100);
+    }
+    return written;
+}
+
+void Player::Render(std::int16_t* pcm, int frames) {
+    if (pcm == nullptr || frames <= 0) {
+        return;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t);
+    // libxmp leaves the part after the song's end unwritten.
+    std::memset(pcm, 0, bytes);
+    std::lock_guard lock(mutex_);
+    if (!started_ || ended_) {
+        return;
+    }
+    // A loop count of 0 plays for ever; 1 ends where the song would start again.
+    const int loops = options_.loop ? 0 : 1;
+    if (xmp_play_buffer(context_, pcm, static_cast<int>(bytes), loops) != 0) {
+        ended_ = true;
+    }
+}
+
+std::vector<std::int16_t> RenderModuleFile(const std::string& path, const PlayerOptions& options,
+                                           int frames, int rate) {
+    Player player(options, rate);
+    if (!player.Load(path.c_str()) || frames <= 0) {
+        return {};
+    }
+    std::vector<std::int16_t> pcm(static_cast<std::size_t>(frames) * 2);
+    // Pieces the size an audio device asks for, so the result matches what it would play.
+    constexpr int kChunk = 1024;
+    for (int done = 0; done < frames; done += kChunk) {
+        player.Render(pcm.data() + static_cast<std::size_t>(done) * 2,
+                      std::min(kChunk, frames - done));
+    }
+    return pcm;
+}
+
+} // namespace npmod32
