@@ -5,14 +5,19 @@
 
 #include "display/indexed_surface.h"
 
+// Three segments: 0-359 a growing loop, 360-719 a swing that dips below row 100, 720-1439 a
+// growing figure of eight. Every entry keeps a 16x16 cell inside the 320x200 frame.
 inline constexpr int pathLength = 1440;
 extern std::int16_t xPath[pathLength];
 extern std::int16_t yPath[pathLength];
 
+// The entry at which the next frame draws its first letter, and 0 forward / non-zero back.
 extern std::int32_t waveIndex;
 extern std::int32_t waveReverse;
 
 // Builds xPath and yPath, then puts the bouncing lines into their start state.
 void BuildPathTables();
 
-void LetterWave(const IndexedSurface& sprites);
+// Draws the twelve 16x16 cells of letterStrip (192x16) keyed into tempBackBuffer, 8 entries
+// apart along the path, and moves the chain on by one entry.
+void LetterWave(const IndexedSurface& letterStrip);

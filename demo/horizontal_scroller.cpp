@@ -1,0 +1,95 @@
+#include "demo/horizontal_scroller.h"
+
+#include "display/drawing_operations.h"
+#include "display/surface_set.h"
+
+// The rectangles are those of the original screen and keep its quirks: the top strip's column
+// 318 and the second strip's column 317 are filled from column 319, which nothing writes, so
+// they stay transparent, and the second strip's column 318 repeats the newest glyph column.
+// Only rows 0-6 of a strip are used.
+HorizontalScroller topScroller{
+    .text = topText,
+    .strip = &scrollBuffer,
+    .columnsPerFrame = 1,
+    .entryRect = {318, 0, 319, 7},
+    .shiftSource = {1, 0, 320, 7},
+    .shiftDestination = {0, 0, 319, 7},
+    .stretchTarget = nullptr,
+    .outputSource = &scrollBuffer,
+    .outputRect = {0, 0, 319, 7},
+    .outputY = 7,
+    .cursor = {topText, topText},
+    .glyphX = 0,
+    .subStep = 0,
+};
+
+HorizontalScroller secondScroller{
+    .text = secondText,
+    .strip = &scrollBuffer2,
+    .columnsPerFrame = 2,
+    .entryRect = {317, 0, 319, 7},
+    .shiftSource = {2, 0, 320, 7},
+    .shiftDestination = {0, 0, 318, 7},
+    .stretchTarget = nullptr,
+    .outputSource = &scrollBuffer2,
+    .outputRect = {0, 0, 319, 7},
+    .outputY = 24,
+    .cursor = {secondText, secondText},
+    .glyphX = 0,
+    .subStep = 0,
+};
+
+// Only the first 40 columns of its strip are used; the stretch reads 38 of them, so a new column
+// reaches the band one frame after it enters.
+HorizontalScroller bigScroller{
+    .text = bigText,
+    .strip = &scrollBuffer3,
+    .columnsPerFrame = 1,
+    .entryRect = {39, 0, 40, 7},
+    .shiftSource = {1, 0, 40, 7},
+    .shiftDestination = {0, 0, 39, 7},
+    .stretchTarget = &scrollResizeBuffer,
+    .outputSource = &scrollResizeBuffer,
+    .outputRect = {0, 0, 320, 50},
+    .outputY = 150,
+    .cursor = {bigText, bigText},
+    .glyphX = 0,
+    .subStep = 0,
+};
+
+namespace {
+
+constexpr std::int32_t glyphWidth = 8;
+constexpr std::int32_t glyphRows = 7;
+constexpr Rect stretchSource{0, 0, 38, glyphRows};
+
+} // namespace
+
+void HorizontalScroller::Draw(const IndexedSurface& sheet) {
+    if (subStep == 0) {
+        glyphX = GlyphOffset8(NextChar(cursor));
+    }
+    const Rect glyphColumns{glyphX + subStep, 0, glyphX + subStep + columnsPerFrame, glyphRows};
+    RectCopy(*strip, entryRect, sheet, glyphColumns);
+    RectCopy(*strip, shiftDestination, *strip, shiftSource);
+    if (stretchTarget != nullptr) {
+        RectCopy(*stretchTarget, stretchTarget->Bounds(), *strip, stretchSource);
+    }
+    FastCopy(tempBackBuffer, 0, outputY, *outputSource, outputRect, true);
+    subStep += columnsPerFrame;
+    if (subStep == glyphWidth) {
+        subStep = 0;
+    }
+}
+
+void HorizontalScroller::Reset() {
+    cursor = {text, text};
+    glyphX = 0;
+    subStep = 0;
+    if (strip->Exists()) {
+        ColorFill(*strip, nullptr, 0);
+    }
+    if (stretchTarget != nullptr && stretchTarget->Exists()) {
+        ColorFill(*stretchTarget, nullptr, 0);
+    }
+}

@@ -1,0 +1,53 @@
+#include "demo/render_frame.h"
+
+#include "demo/background_pans.h"
+#include "demo/bouncing_lines.h"
+#include "demo/horizontal_scroller.h"
+#include "demo/letter_path.h"
+#include "demo/vertical_scroller.h"
+#include "display/drawing_operations.h"
+#include "display/surface_set.h"
+
+std::uint32_t frameCounter = 0;
+
+void RenderFrame() {
+    if (frameCounter < frameCounterLimit) {
+        ++frameCounter;
+    }
+    // The opaque background covers the whole buffer, so nothing is cleared first.
+    PanBackground();
+    if (frameCounter > overlayThreshold) {
+        PanOverlay();
+    }
+    if (frameCounter > linesThreshold) {
+        BouncingLines();
+    }
+    if (frameCounter > lettersThreshold) {
+        LetterWave(sprites);
+    }
+    if (frameCounter > verticalAndTopThreshold) {
+        VerticalScroller(verticalFont);
+        topScroller.Draw(font);
+    }
+    // The second scroller starts long before the top one yet is drawn above it and the columns.
+    if (frameCounter > secondScrollerThreshold) {
+        secondScroller.Draw(font2);
+    }
+    if (frameCounter > bigScrollerThreshold) {
+        bigScroller.Draw(font3);
+    }
+    FastCopy(backBuffer, 0, 0, tempBackBuffer, {0, 0, 320, 200}, false);
+}
+
+void ResetDemoState() {
+    frameCounter = 0;
+    backgroundPan = {};
+    overlayPan = {};
+    waveIndex = 0;
+    waveReverse = 0;
+    BuildPathTables();
+    topScroller.Reset();
+    secondScroller.Reset();
+    bigScroller.Reset();
+    ResetVerticalScroller();
+}
