@@ -2,8 +2,23 @@
 // folder and bound by name to its ModPlug_ exports.
 #pragma once
 
+// The plug-in's file name in the program's folder, and the message shown when it cannot be
+// loaded.
+#if defined(_WIN32)
+inline constexpr char playerLibraryFileName[] = "npmod32.dll";
+inline constexpr char playerLoadFailedMessage[] = "Unable to load npmod32.dll";
+#else
+inline constexpr char playerLibraryFileName[] = "npmod32.so";
+inline constexpr char playerLoadFailedMessage[] = "Unable to load npmod32.so";
+#endif
+
 // 1 when the library is loaded (whatever its exports), 0 when it cannot be loaded.
+// The library is taken by its full path in the folder of the running executable, never through
+// a search path or the working directory, so no other file of that name can stand in for it.
 int LoadPlayer();
+// LoadPlayer with another folder in place of the program's own (tests load their own libraries
+// this way). 0 for an empty folder.
+int LoadPlayerFrom(const char* folder);
 // Replaces any instance, creates one with looped play, loads the module and starts it.
 // 1 when an instance was created; the module itself is not checked.
 int StartMusic(const char* path, void* window);
