@@ -208,7 +208,13 @@ void Player::Render(std::int16_t* pcm, int frames) {
     }
     // A loop count of 0 plays for ever; 1 ends where the song would start again.
     const int loops = options_.loop ? 0 : 1;
-    if (xmp_play_buffer(context_, pcm, static_cast<int>(bytes), loops) != 0) {
+    if (xmp_play_buffer(context_, pcm, static_cast<int>(bytes), loops) == 0) {
+        return;
+    }
+    // The song stopped by itself (libxmp ends a song that halts on a speed-0 command even when
+    // looping): a looping player starts it again at once, without a silent buffer.
+    if (!options_.loop || !StartPlayer() ||
+        xmp_play_buffer(context_, pcm, static_cast<int>(bytes), 0) != 0) {
         ended_ = true;
     }
 }
