@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 struct PaletteEntry {
     std::uint8_t red = 0;
