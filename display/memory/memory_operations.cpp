@@ -1,0 +1,141 @@
+#include "display/memory/memory_operations.h"
+
+#include <cstring>
+
+#include "display/memory/line_rasteriser.h"
+
+namespace memory {
+namespace {
+
+std::uint8_t* PixelAt(const IndexedSurface& surface, std::int32_t x, std::int32_t y) {
+    return surface.Row(static_cast<std::uint32_t>(y)) + x;
+}
+
+// Copies one row of count pixels, skipping key pixels. backwards is for a row copied onto
+// itself further right, so that no pixel is read after it has been overwritten.
+void CopyKeyedRow(std::uint8_t* dest, const std::uint8_t* src, std::size_t count, std::uint8_t key,
+                  bool backwards) {
+    if (backwards) {
+        for (std::size_t i = count; i-- > 0;) {
+            const std::uint8_t pixel = src[i];
+            dest[i] = pixel == key ? dest[i] : pixel;
+        }
+        return;
+    }
+    // Written as a select rather than a branch so that the compiler can vectorise it.
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t pixel = src[i];
+        dest[i] = pixel == key ? dest[i] : pixel;
+    }
+}
+
+// Unscaled copy of a valid srcRect to a valid destination at (x, y). Within one surface, rows
+// are taken bottom-up when the destination lies lower, so each source row is read before it is
+// overwritten; within a row, memmove and CopyKeyedRow choose their own direction.
+void CopyRect(const IndexedSurface& dest, std::int32_t x, std::int32_t y, const IndexedSurface& src,
+              const Rect& srcRect, bool keyed) {
+    const auto count = static_cast<std::size_t>(srcRect.Width());
+    const std::int32_t rows = srcRect.Height();
+    const bool sameSurface = dest.pixels == src.pixels;
+    const bool bottomUp = sameSurface && y > srcRect.top;
+    const bool rightToLeft = sameSurface && y == srcRect.top && x > srcRect.left;
+    for (std::int32_t n = 0; n < rows; ++n) {
+        const std::int32_t row = bottomUp ? rows - 1 - n : n;
+        std::uint8_t* to = PixelAt(dest, x, y + row);
+        const std::uint8_t* from = PixelAt(src, srcRect.left, srcRect.top + row);
+        if (keyed) {
+            CopyKeyedRow(to, from, count, src.colourKey, rightToLeft);
+        } else {
+            std::memmove(to, from, count);
+        }
+    }
+}
+
+// Nearest-sample scaling in 16.16 fixed point, see RectCopy in the header.
+std::uint64_t SampleStep(std::int32_t srcSize, std::int32_t destSize) {
+    return (static_cast<std::uint64_t>(srcSize) << 16) / static_cast<std::uint64_t>(destSize);
+}
+
+void StretchRect(const IndexedSurface& dest, const Rect& destRect, const IndexedSurface& src,
+                 const Rect& srcRect) {
+    const std::uint64_t xStep = SampleStep(srcRect.Width(), destRect.Width());
+    const std::uint64_t yStep = SampleStep(srcRect.Height(), destRect.Height());
+    const auto destWidth = static_cast<std::size_t>(destRect.Width());
+    std::uint64_t sy = 0;
+    for (std::int32_t dy = destRect.top; dy < destRect.bottom; ++dy, sy += yStep) {
+        const std::uint8_t* from =
+            PixelAt(src, srcRect.left, srcRect.top + static_cast<std::int32_t>(sy >> 16));
+        std::uint8_t* to = PixelAt(dest, destRect.left, dy);
+        std::uint64_t sx = 0;
+        for (std::size_t dx = 0; dx < destWidth; ++dx, sx += xStep) {
+            to[dx] = from[sx >> 16];
+        }
+    }
+}
+
+bool HasPixels(const IndexedSurface& surface) {
+    return surface.pixels != nullptr;
+}
+
+} // namespace
+
+Status FastCopy(IndexedSurface& dest, std::int32_t x, std::int32_t y, const IndexedSurface& src,
+                const Rect& srcRect, bool keyed) {
+    if (!IsValidRect(src, srcRect)) {
+        return statusInvalidRect;
+    }
+    const auto destRight = static_cast<std::int64_t>(x) + srcRect.Width();
+    const auto destBottom = static_cast<std::int64_t>(y) + srcRect.Height();
+    if (x < 0 || y < 0 || destRight > dest.width || destBottom > dest.height) {
+        return statusInvalidRect;
+    }
+    if (!HasPixels(dest) || !HasPixels(src)) {
+        return statusPointer;
+    }
+    CopyRect(dest, x, y, src, srcRect, keyed);
+    return statusOk;
+}
+
+Status RectCopy(IndexedSurface& dest, const Rect& destRect, const IndexedSurface& src,
+                const Rect& srcRect) {
+    if (!IsValidRect(dest, destRect) || !IsValidRect(src, srcRect)) {
+        return statusInvalidRect;
+    }
+    if (!HasPixels(dest) || !HasPixels(src)) {
+        return statusPointer;
+    }
+    if (destRect.Width() == srcRect.Width() && destRect.Height() == srcRect.Height()) {
+        CopyRect(dest, destRect.left, destRect.top, src, srcRect, false);
+    } else {
+        StretchRect(dest, destRect, src, srcRect);
+    }
+    return statusOk;
+}
+
+Status ColorFill(IndexedSurface& dest, const Rect* rect, std::uint8_t index) {
+    const Rect area = rect ? *rect : dest.Bounds();
+    if (!IsValidRect(dest, area)) {
+        return statusInvalidRect;
+    }
+    if (!HasPixels(dest)) {
+        return statusPointer;
+    }
+    const auto count = static_cast<std::size_t>(area.Width());
+    for (std::int32_t y = area.top; y < area.bottom; ++y) {
+        std::memset(PixelAt(dest, area.left, y), index, count);
+    }
+    return statusOk;
+}
+
+void DrawLine(IndexedSurface& dest, std::span<const LinePoints> lines) {
+    if (!HasPixels(dest)) {
+        return;
+    }
+    for (const LinePoints& line : lines) {
+        const LineRun run = RasteriseLine(line, dest.width, dest.height);
+        ForEachLinePixel(
+            run, [&dest](std::int32_t x, std::int32_t y) { *PixelAt(dest, x, y) = linePenIndex; });
+    }
+}
+
+} // namespace memory

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "display/drawing_operations.h"
+#include "test_surfaces.h"
+
+namespace {
+
+struct BadRectCopy {
+    const char* name;
+    Rect destRect;
+    Rect srcRect;
+};
+
+// The source is 320x8 and the destination 320x50.
+const BadRectCopy badRectCopies[] = {
+    {"negative destination left", {-1, 0, 38, 7}, {0, 0, 38, 7}},
+    {"negative destination top", {0, -1, 38, 7}, {0, 0, 38, 7}},
+    {"empty destination", {0, 0, 0, 7}, {0, 0, 38, 7}},
+    {"inverted destination", {0, 7, 38, 0}, {0, 0, 38, 7}},
+    {"destination past right edge", {0, 0, 321, 50}, {0, 0, 38, 7}},
+    {"destination past bottom edge", {0, 0, 320, 51}, {0, 0, 38, 7}},
+    {"negative source left", {0, 0, 320, 50}, {-1, 0, 38, 7}},
+    {"empty source", {0, 0, 320, 50}, {0, 3, 38, 3}},
+    {"source past right edge", {0, 0, 320, 50}, {300, 0, 321, 7}},
+    {"source past bottom edge", {0, 0, 320, 50}, {0, 0, 38, 9}},
+};
+
+TEST(RectCopy, InvalidRectanglesDrawNothing) {
+    IndexedSurface src = MakeSurface(320, 8);
+    FillPattern(src, 1);
+    IndexedSurface dest = MakeSurface(320, 50);
+    FillPattern(dest, 2);
+    const auto before = Snapshot(dest);
+    for (const BadRectCopy& bad : badRectCopies) {
+        SCOPED_TRACE(bad.name);
+        EXPECT_EQ(RectCopy(dest, bad.destRect, src, bad.srcRect), statusInvalidRect);
+        EXPECT_EQ(Snapshot(dest), before);
+    }
+}
+
+TEST(RectCopy, EqualSizesCopyExactlyIndexZeroIncluded) {
+    IndexedSurface src = MakeSurface(640, 400);
+    FillPattern(src, 3, 4);
+    IndexedSurface dest = MakeSurface(320, 200);
+    FillPattern(dest, 4);
+    const Rect srcRect{17, 33, 337, 233};
+    ASSERT_EQ(RectCopy(dest, dest.Bounds(), src, srcRect), statusOk);
+    for (std::int32_t y = 0; y < 200; ++y) {
+        for (std::int32_t x = 0; x < 320; ++x) {
+            ASSERT_EQ(At(dest, x, y), At(src, 17 + x, 33 + y)) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(PaddingIntact(dest));
+}
+
+TEST(RectCopy, EqualSizesWithinOneSurfaceReadTheSourceFirst) {
+    IndexedSurface strip = MakeSurface(320, 8);
+    FillPattern(strip, 5, 3);
+    const auto before = Snapshot(strip);
+    ASSERT_EQ(RectCopy(strip, {3, 1, 320, 8}, strip, {0, 0, 317, 7}), statusOk);
+    for (std::int32_t y = 1; y < 8; ++y) {
+        for (std::int32_t x = 3; x < 320; ++x) {
+            ASSERT_EQ(At(strip, x, y), SnapshotAt(before, strip, x - 3, y - 1)) << x << "," << y;
+        }
+    }
+}
+
+// Run lengths of equal values along one line of the destination, keyed by value.
+template <typename Read> std::map<std::uint8_t, int> RunLengths(int count, Read read) {
+    std::map<std::uint8_t, int> runs;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t value = read(i);
+        if (i > 0) {
+            EXPECT_GE(value, read(i - 1)) << "samples must not go backwards at " << i;
+        }
+        ++runs[value];
+    }
+    return runs;
+}
+
+// The big scroller stretches 38x7 pixels of its strip into the 320x50 band: every destination
+// pixel must be written, each source column 8 or 9 times and each source row 7 or 8 times.
+TEST(RectCopy, StretchCoversEveryPixelWithEvenRuns) {
+    IndexedSurface strip = MakeSurface(320, 8);
+    IndexedSurface band = MakeSurface(320, 50);
+    const Rect srcRect{1, 0, 39, 7};
+
+    // Columns numbered 1 to 38, then rows numbered 1 to 7.
+    for (const bool byColumn : {true, false}) {
+        SCOPED_TRACE(byColumn ? "columns" : "rows");
+        for (std::int32_t y = 0; y < 8; ++y) {
+            for (std::int32_t x = 0; x < 320; ++x) {
+                At(strip, x, y) = static_cast<std::uint8_t>(byColumn ? x : y + 1);
+            }
+        }
+        ColorFill(band, nullptr, paddingByte);
+        ASSERT_EQ(RectCopy(band, band.Bounds(), strip, srcRect), statusOk);
+        const int lines = byColumn ? 50 : 320;
+        const int length = byColumn ? 320 : 50;
+        for (int line = 0; line < lines; ++line) {
+            const auto runs = RunLengths(
+                length, [&](int i) { return byColumn ? At(band, i, line) : At(band, line, i); });
+            ASSERT_EQ(runs.size(), byColumn ? 38u : 7u) << "line " << line;
+            std::uint8_t expectedValue = 1;
+            for (const auto& [value, run] : runs) {
+                EXPECT_EQ(value, expectedValue++);
+                if (byColumn) {
+                    EXPECT_TRUE(run == 8 || run == 9) << "column " << int{value} << ": " << run;
+                } else {
+                    EXPECT_TRUE(run == 7 || run == 8) << "row " << int{value} << ": " << run;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(PaddingIntact(band));
+}
+
+} // namespace
