@@ -1,0 +1,97 @@
+#include "app/init_app.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "app/cleanup.h"
+#include "app/error_report.h"
+#include "app/exit_codes.h"
+#include "app/main_loop.h"
+#include "assets/load_assets.h"
+#include "demo/letter_path.h"
+#include "music/module_player.h"
+
+char baseDir[baseDirCapacity];
+
+int ApplyPalette(Platform& platform) {
+    const Palette entries = LoadPalette(PaletteSource::FromResource(paletteResource));
+    if (!platform.CreatePalette(entries)) {
+        return 0;
+    }
+    if (Failed(platform.AttachPalette())) {
+        platform.ShowMessageBox(MessageBoxOwner::mainWindow, "Set palette failed");
+        return 0;
+    }
+    return 1;
+}
+
+namespace {
+
+void StartModule(Platform& platform) {
+    // The path must fit in what the platform's file calls take. A path that does not fit would
+    // name some other file, so the demo then runs without music, as it does without the module.
+    const std::size_t capacity = std::min(platform.MaxPathLength(), sizeof baseDir);
+    char modulePath[baseDirCapacity];
+    const int length = std::snprintf(modulePath, capacity, "%s%c%s", baseDir,
+                                     platform.PathSeparator(), moduleFileName);
+    if (length < 0 || static_cast<std::size_t>(length) >= capacity) {
+        return;
+    }
+    StartMusic(modulePath, platform.PlayerWindow());
+}
+
+} // namespace
+
+int InitApp(Platform& platform) {
+    ClearErrorText();
+
+    if (!LoadPlayer()) {
+        platform.ShowMessageBox(MessageBoxOwner::none, playerLoadFailedMessage);
+        return 0;
+    }
+
+    BuildPathTables();
+
+    platform.CreateWindows();
+
+    if (!platform.InitDisplay()) {
+        return 0;
+    }
+
+    platform.ShowMainWindow();
+
+    if (!LoadAssets(platform.MainWindow())) {
+        SetErrorText("Couldn't load %s", failedAssetName);
+        return 0;
+    }
+
+    if (!ApplyPalette(platform)) {
+        SetErrorText("Couldn't load palette.");
+        return 0;
+    }
+
+    StartModule(platform);
+    return 1;
+}
+
+int RunProgram(Platform& platform) {
+    if (!platform.ResolveBaseDir(baseDir, sizeof baseDir)) {
+        platform.ShowMessageBox(MessageBoxOwner::none, "Invalid path");
+        return exitNoPathOrPen;
+    }
+    if (!platform.CreateLinePen()) {
+        platform.ShowMessageBox(MessageBoxOwner::none, "Cannot create pen");
+        return exitNoPathOrPen;
+    }
+
+    errorPending = false;
+    if (!InitApp(platform)) {
+        errorPending = true;
+        // Before the windows exist there is nothing to destroy and nothing more to show.
+        if (platform.MainWindow() != nullptr) {
+            platform.SendDestroy();
+        }
+        return exitNormal;
+    }
+    return RunMainLoop(platform);
+}

@@ -1,0 +1,25 @@
+// The program's start-up: the steps before the main loop, in their fixed order.
+#pragma once
+
+#include <cstddef>
+
+#include "app/platform.h"
+
+inline constexpr std::size_t baseDirCapacity = 4096;
+// The absolute path of the working directory, where the music module is looked up.
+extern char baseDir[baseDirCapacity];
+
+inline constexpr const char* moduleFileName = "vobbel.mod";
+
+// Loads the plug-in, builds the path tables, creates the windows, takes the display, shows the
+// main window, loads the assets, attaches the palette and starts the music. 1 when the demo is
+// ready to run; 0 at the first failure (errorText says why once a window exists).
+int InitApp(Platform& platform);
+
+// Attaches the demo palette to the surface on screen: 1 on success. When attaching fails the
+// user is told "Set palette failed" at once.
+int ApplyPalette(Platform& platform);
+
+// The whole program: resolves baseDir, creates the line pen, runs InitApp and then the main
+// loop. Returns the process exit code.
+int RunProgram(Platform& platform);

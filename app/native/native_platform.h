@@ -1,0 +1,48 @@
+// The native shell: the program's platform on Linux (and any system SDL2 runs on). Windows
+// are records that the display binds to an SDL window when it takes the screen over; window
+// messages are SDL events.
+#pragma once
+
+#include <SDL.h>
+
+#include "app/platform.h"
+
+class NativePlatform final : public Platform {
+public:
+    void ShowMessageBox(MessageBoxOwner owner, const char* text) override;
+    bool ResolveBaseDir(char* buffer, std::size_t size) override;
+    std::size_t MaxPathLength() const override;
+    char PathSeparator() const override { return '/'; }
+    bool CreateLinePen() override;
+    void CreateWindows() override;
+    void* MainWindow() override;
+    void* PlayerWindow() override;
+    bool InitDisplay() override;
+    void ShowMainWindow() override;
+    bool CreatePalette(const Palette& entries) override;
+    Status AttachPalette() override;
+    bool HasPendingEvent() override;
+    std::optional<int> TakeEvent() override;
+    Status Flip() override;
+    void SendDestroy() override;
+    void PostQuit(int code) override;
+    void ReleaseDisplay() override;
+
+private:
+    // What stands in for a window handle before (and besides) the SDL window: the plug-in is
+    // handed the player window's record, which is never shown and so never needs an SDL window.
+    struct WindowRecord {
+        const char* title = "Vornix";
+        bool alive = false;
+    };
+
+    void Dispatch(const SDL_Event& event);
+    void CloseMainWindow();
+
+    WindowRecord mainWindow_;
+    WindowRecord playerWindow_;
+    SDL_Event pendingEvent_{};
+    bool eventWaiting_ = false;
+    bool quitPosted_ = false;
+    int quitCode_ = 0;
+};

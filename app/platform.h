@@ -1,0 +1,69 @@
+// What the program's rules (start-up order, main loop, shutdown) need from the platform they
+// run on. Each shell implements it once: app/win32 with Win32, DirectDraw and GDI, app/native
+// with SDL2. The rules in app/ are written against this interface only, so the order, the
+// messages and the exit codes exist once.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+
+#include "assets/palette.h"
+#include "display/status.h"
+
+// Who owns a message box: nobody (start-up, before any window exists), the desktop (the error
+// report shown by Cleanup after the display is given back), or the main window.
+enum class MessageBoxOwner { none, desktop, mainWindow };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A box captioned "Vornix" with an OK button; returns when the user has closed it.
+    virtual void ShowMessageBox(MessageBoxOwner owner, const char* text) = 0;
+
+    // Writes the absolute path of the working directory into buffer (size bytes, terminator
+    // included). False when it cannot be resolved or does not fit in MaxPathLength().
+    virtual bool ResolveBaseDir(char* buffer, std::size_t size) = 0;
+    // The longest path the platform's file calls take, terminator included (260 on Windows).
+    virtual std::size_t MaxPathLength() const = 0;
+    // Between the directory and a file name in a path.
+    virtual char PathSeparator() const = 0;
+
+    // The solid, one pixel, pure red pen of the bouncing lines. False when it cannot be made.
+    virtual bool CreateLinePen() = 0;
+
+    // Registers the window class and creates the main window, then the player window.
+    virtual void CreateWindows() = 0;
+    // Null until CreateWindows has run.
+    virtual void* MainWindow() = 0;
+    virtual void* PlayerWindow() = 0;
+
+    // Takes the display over and creates the surface set with its clears. On failure it has
+    // written errorText with the failing step's message.
+    virtual bool InitDisplay() = 0;
+    virtual void ShowMainWindow() = 0;
+
+    // The two halves of attaching the palette: make the display's palette from the 256 entries
+    // (false when it cannot be made), then attach it to the surface on screen.
+    virtual bool CreatePalette(const Palette& entries) = 0;
+    virtual Status AttachPalette() = 0;
+
+    // True when a window message (or the quit message) is waiting.
+    virtual bool HasPendingEvent() = 0;
+    // Takes the next message. The quit message gives its code; any other is dispatched to its
+    // window (which may end in OnMainWindowDestroyed) and gives nothing.
+    virtual std::optional<int> TakeEvent() = 0;
+
+    // Puts backBuffer on screen, paced to the display. Negative when it could not.
+    virtual Status Flip() = 0;
+
+    // Destroys the main window synchronously: its destruction runs OnMainWindowDestroyed
+    // before this returns.
+    virtual void SendDestroy() = 0;
+    // Queues the quit message with its code.
+    virtual void PostQuit(int code) = 0;
+
+    // Gives the display back: releases the surface on screen, then the display object and with
+    // it every other surface. Does nothing when there is no display object.
+    virtual void ReleaseDisplay() = 0;
+};

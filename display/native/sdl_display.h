@@ -1,0 +1,41 @@
+// The native display: SDL2 stands in for DirectDraw's exclusive 320x200x8 mode. The frame is
+// composed in memory surfaces as everywhere else; presentation converts backBuffer's indices
+// through the attached palette into a texture and shows it at 4:3 with sharp pixels, paced to
+// the 70 Hz refresh of the mode it stands in for.
+#pragma once
+
+#include <optional>
+
+#include "assets/palette.h"
+#include "display/status.h"
+
+struct SDL_Window;
+
+// The step of the set-up that failed: its message (a printf format with one %x) and status.
+struct DisplayFailure {
+    const char* message;
+    Status status;
+};
+
+// Runs the set-up steps in their order and stops at the first failure. The window is created
+// hidden, covering the desktop.
+std::optional<DisplayFailure> InitDisplay(const char* title);
+
+// The window the display is bound to; null before InitDisplay's second step and after release.
+SDL_Window* DisplayWindow();
+void ShowDisplayWindow();
+// Alt+Enter: between the full-screen window and a resizable window; 4:3 in both.
+void ToggleFullScreen();
+
+// Makes the 256 colours ready for attaching; false when there is no display to attach them to.
+bool CreateDisplayPalette(const Palette& entries);
+// From now on backBuffer's indices are shown in these colours.
+Status AttachDisplayPalette();
+
+// Shows backBuffer. Waits for the next tick of the 70 Hz clock first; a frame that is more than
+// a tick late is not presented, so the demo keeps its speed when vsync holds presents back.
+Status FlipDisplay();
+
+// Releases the texture on screen, then everything else: the surface set, the renderer, the
+// window and SDL's video. Does nothing when the display was never set up or is gone already.
+void ReleaseDisplay();
