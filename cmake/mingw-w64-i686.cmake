@@ -1,0 +1,43 @@
+# Cross-compiles the 32-bit Windows program with Debian's mingw-w64 (i686). The posix thread
+# model gives the C++ thread library; everything is linked statically so the program, the
+# plug-in and the test programs need no run-time DLLs beside the system's.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR i686)
+
+set(mingw_triple i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${mingw_triple}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${mingw_triple}-g++-posix)
+set(CMAKE_RC_COMPILER ${mingw_triple}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${mingw_triple})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+
+# libxmp comes from scripts/build-libxmp-mingw.sh, which builds Debian's source package for this
+# target into a cache folder. pkg-config looks there and in the mingw tree only, never at the
+# host's libraries.
+if(NOT LIBXMP_MINGW_ROOT)
+    if(DEFINED ENV{VORNIX_CACHE})
+        set(LIBXMP_MINGW_ROOT "$ENV{VORNIX_CACHE}/libxmp-mingw")
+    elseif(DEFINED ENV{XDG_CACHE_HOME})
+        set(LIBXMP_MINGW_ROOT "$ENV{XDG_CACHE_HOME}/vornix/libxmp-mingw")
+    else()
+        set(LIBXMP_MINGW_ROOT "$ENV{HOME}/.cache/vornix/libxmp-mingw")
+    endif()
+endif()
+set(ENV{PKG_CONFIG_LIBDIR} "${LIBXMP_MINGW_ROOT}/lib/pkgconfig:/usr/${mingw_triple}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+list(APPEND CMAKE_FIND_ROOT_PATH ${LIBXMP_MINGW_ROOT})
+if(NOT EXISTS "${LIBXMP_MINGW_ROOT}/lib/pkgconfig/libxmp.pc")
+    message(WARNING "No libxmp for ${mingw_triple} in ${LIBXMP_MINGW_ROOT}: "
+                    "run scripts/build-libxmp-mingw.sh first")
+endif()
+
+# Test programs and the program itself run under Wine, in a virtual desktop of their own.
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh --state ${CMAKE_BINARY_DIR}/wine)

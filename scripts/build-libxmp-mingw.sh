@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Cross-builds a static libxmp for the 32-bit Windows build from Debian's own source package,
+# so the win32 plug-in plays with the same library version as the native one.
+#
+# The result goes to $VORNIX_CACHE/libxmp-mingw (default ~/.cache/vornix/libxmp-mingw), which
+# the win32 CMake build finds by itself. A finished build is reused: nothing is fetched when it
+# is there. Only Debian's source package is ever downloaded, through apt.
+set -euo pipefail
+
+cache=${VORNIX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vornix}
+prefix="$cache/libxmp-mingw"
+host=i686-w64-mingw32
+
+if [ -f "$prefix/lib/libxmp.a" ] && grep -q BUILDING_STATIC "$prefix/lib/pkgconfig/libxmp.pc" 2>/dev/null; then
+    echo "libxmp for $host is cached in $prefix"
+    exit 0
+fi
+
+need_root() {
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "build-libxmp-mingw: '$*' needs root; run this script as root once" >&2
+        exit 1
+    fi
+    "$@"
+}
+
+# apt-get source needs a deb-src entry; Debian 12 images usually ship only binary ones.
+# The entry mirrors the binary entry of the main archive.
+if ! apt-get source --print-uris libxmp >/dev/null 2>&1; then
+    list=/etc/apt/sources.list.d/vornix-deb-src.sources
+    if [ ! -f "$list" ]; then
+        echo "Adding a deb-src entry for Debian's source packages: $list"
+        codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+        need_root sh -c "cat > '$list'" <<SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: $codename $codename-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    fi
+    need_root apt-get update
+fi
+
+work="$cache/libxmp-src"
+rm -rf "$work"
+mkdir -p "$work"
+(cd "$work" && apt-get -o APT::Sandbox::User=root source --download-only libxmp && dpkg-source -x libxmp_*.dsc tree)
+
+cd "$work/tree"
+./configure --host=$host --enable-static --disable-shared --prefix="$prefix" \
+    CFLAGS="-O2" >"$work/configure.log"
+make -j "$(nproc)" >"$work/make.log"
+make install >"$work/install.log"
+# xmp.h marks every function dllimport on Windows unless BUILDING_STATIC is defined; this build
+# is static only, so its pkg-config file says so to whoever compiles against it.
+sed -i 's|^Cflags: .*|& -DBUILDING_STATIC|' "$prefix/lib/pkgconfig/libxmp.pc"
+echo "libxmp for $host installed in $prefix"
