@@ -32,16 +32,26 @@ template <typename Plot> void ForEachLinePixel(const LineRun& run, Plot&& plot) 
     std::int32_t x = run.x;
     std::int32_t y = run.y;
     std::int64_t error = run.error;
-    for (std::int32_t n = 0; n < run.count; ++n) {
-        plot(x, y);
-        const bool minorStep = error + run.bias > 0;
-        error += minorStep ? run.errorOnMinor : run.errorOnMajor;
-        if (run.xMajor) {
-            x += run.xStep;
-            y += minorStep ? run.yStep : 0;
-        } else {
-            y += run.yStep;
-            x += minorStep ? run.xStep : 0;
+    // Two copies of the same stepping, one per major axis, so the loop itself has no test of it.
+    if (run.xMajor) {
+        for (std::int32_t n = 0; n < run.count; ++n, x += run.xStep) {
+            plot(x, y);
+            if (error + run.bias > 0) {
+                y += run.yStep;
+                error += run.errorOnMinor;
+            } else {
+                error += run.errorOnMajor;
+            }
+        }
+    } else {
+        for (std::int32_t n = 0; n < run.count; ++n, y += run.yStep) {
+            plot(x, y);
+            if (error + run.bias > 0) {
+                x += run.xStep;
+                error += run.errorOnMinor;
+            } else {
+                error += run.errorOnMajor;
+            }
         }
     }
 }

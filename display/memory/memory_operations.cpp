@@ -11,21 +11,56 @@ std::uint8_t* PixelAt(const IndexedSurface& surface, std::int32_t x, std::int32_
     return surface.Row(static_cast<std::uint32_t>(y)) + x;
 }
 
+// Eight pixels at a time: a byte of the mask is 0xFF where the source pixel differs from the
+// key, so the select needs no branch per pixel. Loads and stores go through memcpy, which keeps
+// them legal at any alignment.
+std::uint64_t Load8(const std::uint8_t* from) {
+    std::uint64_t value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
+void Store8(std::uint8_t* to, std::uint64_t value) {
+    std::memcpy(to, &value, sizeof value);
+}
+
+std::uint64_t KeyedBlend8(std::uint64_t src, std::uint64_t dest, std::uint64_t keys) {
+    constexpr std::uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    constexpr std::uint64_t high = 0x8080808080808080ull;
+    const std::uint64_t differs = src ^ keys;
+    const std::uint64_t nonZero = (((differs & low7) + low7) | differs) & high;
+    const std::uint64_t mask = (nonZero >> 7) * 0xFF;
+    return (src & mask) | (dest & ~mask);
+}
+
 // Copies one row of count pixels, skipping key pixels. backwards is for a row copied onto
-// itself further right, so that no pixel is read after it has been overwritten.
+// itself further right: going from the end, every chunk is read before any write reaches it.
 void CopyKeyedRow(std::uint8_t* dest, const std::uint8_t* src, std::size_t count, std::uint8_t key,
                   bool backwards) {
+    const std::uint64_t keys = key * 0x0101010101010101ull;
+    const std::size_t chunks = count / 8;
+    const std::size_t tail = count % 8;
+    const auto copyPixel = [&](std::size_t i) {
+        const std::uint8_t pixel = src[i];
+        dest[i] = pixel == key ? dest[i] : pixel;
+    };
+    const auto copyChunk = [&](std::size_t i) {
+        Store8(dest + i, KeyedBlend8(Load8(src + i), Load8(dest + i), keys));
+    };
     if (backwards) {
-        for (std::size_t i = count; i-- > 0;) {
-            const std::uint8_t pixel = src[i];
-            dest[i] = pixel == key ? dest[i] : pixel;
+        for (std::size_t i = count; i-- > chunks * 8;) {
+            copyPixel(i);
+        }
+        for (std::size_t n = chunks; n-- > 0;) {
+            copyChunk(n * 8);
         }
         return;
     }
-    // Written as a select rather than a branch so that the compiler can vectorise it.
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint8_t pixel = src[i];
-        dest[i] = pixel == key ? dest[i] : pixel;
+    for (std::size_t n = 0; n < chunks; ++n) {
+        copyChunk(n * 8);
+    }
+    for (std::size_t i = chunks * 8; i < chunks * 8 + tail; ++i) {
+        copyPixel(i);
     }
 }
 
@@ -62,10 +97,16 @@ void StretchRect(const IndexedSurface& dest, const Rect& destRect, const Indexed
     const std::uint64_t yStep = SampleStep(srcRect.Height(), destRect.Height());
     const auto destWidth = static_cast<std::size_t>(destRect.Width());
     std::uint64_t sy = 0;
+    std::int32_t previousRow = -1;
     for (std::int32_t dy = destRect.top; dy < destRect.bottom; ++dy, sy += yStep) {
-        const std::uint8_t* from =
-            PixelAt(src, srcRect.left, srcRect.top + static_cast<std::int32_t>(sy >> 16));
+        const auto row = static_cast<std::int32_t>(sy >> 16);
         std::uint8_t* to = PixelAt(dest, destRect.left, dy);
+        if (row == previousRow) { // a stretched-down row repeats the row above it
+            std::memcpy(to, PixelAt(dest, destRect.left, dy - 1), destWidth);
+            continue;
+        }
+        previousRow = row;
+        const std::uint8_t* from = PixelAt(src, srcRect.left, srcRect.top + row);
         std::uint64_t sx = 0;
         for (std::size_t dx = 0; dx < destWidth; ++dx, sx += xStep) {
             to[dx] = from[sx >> 16];

@@ -19,7 +19,7 @@ Status FastCopy(IndexedSurface& dest, std::int32_t x, std::int32_t y, const Inde
 // Scaled copies take, for destination column dx, source column
 //   srcRect.left + ((dx * ((srcWidth << 16) / destWidth)) >> 16)
 // and rows likewise: the 16.16 fixed-point stepping of DirectDraw's software blitter, so that both
-// builds pick the same samples.
+// builds pick the same samples. Only copies of equal size may overlap within one surface.
 Status RectCopy(IndexedSurface& dest, const Rect& destRect, const IndexedSurface& src,
                 const Rect& srcRect);
 

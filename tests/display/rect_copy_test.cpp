@@ -117,4 +117,20 @@ TEST(RectCopy, StretchCoversEveryPixelWithEvenRuns) {
     EXPECT_TRUE(PaddingIntact(band));
 }
 
+// DirectDraw's software stretch steps through the source in 16.16 fixed point with a truncated
+// step, (38 << 16) / 320, which falls just short of 38/320: destination column 160 still takes
+// source column 18 where exact arithmetic would give 19. Both builds must pick the same samples.
+TEST(RectCopy, StretchSamplesLikeDirectDraw) {
+    IndexedSurface strip = MakeSurface(320, 8);
+    for (std::int32_t x = 0; x < 320; ++x) {
+        At(strip, x, 0) = static_cast<std::uint8_t>(x);
+    }
+    IndexedSurface band = MakeSurface(320, 50);
+    ASSERT_EQ(RectCopy(band, band.Bounds(), strip, {0, 0, 38, 7}), statusOk);
+    EXPECT_EQ(At(band, 159, 0), 18);
+    EXPECT_EQ(At(band, 160, 0), 18);
+    EXPECT_EQ(At(band, 161, 0), 19);
+    EXPECT_EQ(At(band, 319, 0), 37);
+}
+
 } // namespace
