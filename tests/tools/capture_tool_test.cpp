@@ -1,0 +1,285 @@
+// vornix-capture as its users run it: the built program, real files, ImageMagick to read back
+// what it wrote.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tool_runner.h"
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace {
+
+constexpr std::size_t frameBytes = 320 * 200;
+const std::string capture = VORNIX_CAPTURE_PATH;
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        names.push_back(fs::relative(entry.path(), folder).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Frame(const std::string& raw, std::size_t index) {
+    return raw.substr(index * frameBytes, frameBytes);
+}
+
+// Palette indices to the RGB bytes ImageMagick gives for "rgb:-".
+std::string ToRgb(const std::string& indices, const std::string& palette) {
+    std::string rgb;
+    rgb.reserve(indices.size() * 3);
+    for (const char index : indices) {
+        rgb.append(palette, static_cast<std::uint8_t>(index) * 3u, 3);
+    }
+    return rgb;
+}
+
+class CaptureToolTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char name[] = "/tmp/vornix-capture-test-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string In(const std::string& name) const { return (folder / name).string(); }
+
+    ToolRun Capture(const std::vector<std::string>& arguments) const {
+        return RunTool(capture, arguments);
+    }
+
+    fs::path folder;
+};
+
+TEST_F(CaptureToolTest, HelpDescribesEveryOption) {
+    const auto run = Capture({"--help"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.standardError, "");
+    for (const char* option : {"--frames", "--raw", "--palette", "--png", "--gif", "--help"}) {
+        EXPECT_NE(run.standardOutput.find(option), std::string::npos) << option;
+    }
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+struct RefusedRequest {
+    std::vector<std::string> arguments; // "{dir}" is the test's empty folder
+    std::string message;                // after "vornix-capture: "; "{dir}" as above
+};
+
+// Every refusal exits 2 with one line that names the problem, and leaves the folder as it was,
+// even when the same run also asked for outputs that could have been written.
+TEST_F(CaptureToolTest, RefusesBadRequestsWithOneLineAndNoFiles) {
+    const std::vector<std::string> goodRaw = {"--raw", "{dir}/good.raw"};
+    const auto with = [&goodRaw](std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), goodRaw.begin(), goodRaw.end());
+        return arguments;
+    };
+    const std::vector<RefusedRequest> requests = {
+        {{}, "no output chosen: give --raw, --palette, --png or --gif (see --help)"},
+        {{"--frames", "1-5"},
+         "no output chosen: give --raw, --palette, --png or --gif (see --help)"},
+        {with({"--bogus"}), "unknown option '--bogus' (see --help)"},
+        {with({"stray"}), "unexpected argument 'stray' (see --help)"},
+        {{"--frames", "1-2", "--raw"}, "option '--raw' needs a value"},
+        {with({"--raw", "{dir}/second.raw"}), "option '--raw' given twice"},
+        {with({"--frames", "0"}), "bad frame range '0': frames are numbered from 1"},
+        {with({"--frames", "5-3"}), "bad frame range '5-3': FIRST is greater than LAST"},
+        {with({"--frames", "1-1000001"}),
+         "bad frame range '1-1000001': LAST is greater than 1000000"},
+        {with({"--frames", "1-99999999999"}),
+         "bad frame range '1-99999999999': expected FIRST-LAST or N, in decimal digits"},
+        {with({"--frames", "1-2-3"}),
+         "bad frame range '1-2-3': expected FIRST-LAST or N, in decimal digits"},
+        {with({"--frames", "+4"}),
+         "bad frame range '+4': expected FIRST-LAST or N, in decimal digits"},
+        {with({"--frames", "-"}),
+         "bad frame range '-': expected FIRST-LAST or N, in decimal digits"},
+        {with({"--png", "{dir}/shot.png"}),
+         "bad PNG file name pattern '{dir}/shot.png': no %d (it needs exactly one %d, such as "
+         "frame-%05d.png; write %% for %)"},
+        {with({"--png", "{dir}/%d-%d.png"}),
+         "bad PNG file name pattern '{dir}/%d-%d.png': more than one %d (it needs exactly one "
+         "%d, such as frame-%05d.png; write %% for %)"},
+        {with({"--png", "{dir}/%s-%d.png"}),
+         "bad PNG file name pattern '{dir}/%s-%d.png': only %d conversions are allowed (it "
+         "needs exactly one %d, such as frame-%05d.png; write %% for %)"},
+        {with({"--png", "{dir}/%d%n.png"}),
+         "bad PNG file name pattern '{dir}/%d%n.png': only %d conversions are allowed (it needs "
+         "exactly one %d, such as frame-%05d.png; write %% for %)"},
+        {with({"--png", "{dir}/%5.2d.png"}),
+         "bad PNG file name pattern '{dir}/%5.2d.png': only %d conversions are allowed (it "
+         "needs exactly one %d, such as frame-%05d.png; write %% for %)"},
+        {with({"--png", "{dir}/%100d.png"}),
+         "bad PNG file name pattern '{dir}/%100d.png': the width is too large (it needs exactly "
+         "one %d, such as frame-%05d.png; write %% for %)"},
+        {with({"--png", "{dir}/%d%"}),
+         "bad PNG file name pattern '{dir}/%d%': only %d conversions are allowed (it needs "
+         "exactly one %d, such as frame-%05d.png; write %% for %)"},
+        {with({"--gif", "-"}), "only --raw can write to standard output ('-')"},
+        // Outputs that cannot be written.
+        {{"--raw", "{dir}/missing/x.raw"},
+         "cannot write '{dir}/missing/x.raw': No such file or directory"},
+        {with({"--png", "{dir}/missing/f-%03d.png", "--frames", "7-9"}),
+         "cannot write '{dir}/missing/f-007.png': No such file or directory"},
+        {with({"--gif", "{dir}/good.raw/x.gif"}),
+         "cannot write '{dir}/good.raw/x.gif': Not a directory"},
+        {with({"--palette", "{dir}/sub"}), "cannot write '{dir}/sub': Is a directory"},
+    };
+    for (const auto& request : requests) {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "sub");
+        if (std::find(request.arguments.begin(), request.arguments.end(), "{dir}/good.raw/x.gif") !=
+            request.arguments.end()) {
+            // good.raw as a plain file stands in the way of a folder of that name.
+            std::ofstream(In("good.raw")) << "in the way";
+        }
+        const auto before = FilesIn(folder);
+        std::vector<std::string> arguments;
+        for (const auto& argument : request.arguments) {
+            arguments.push_back(ReplaceAll(argument, "{dir}", folder.string()));
+        }
+        const auto run = Capture(arguments);
+        const std::string context = testing::PrintToString(request.arguments);
+        EXPECT_EQ(run.exitStatus, 2) << context;
+        EXPECT_EQ(run.standardError,
+                  "vornix-capture: " + ReplaceAll(request.message, "{dir}", folder.string()) + "\n")
+            << context;
+        EXPECT_EQ(run.standardOutput, "") << context;
+        EXPECT_EQ(FilesIn(folder), before) << context;
+    }
+}
+
+// Standard output fails only once frames are written: the PNG file and the GIF begun before the
+// failure must go as well.
+TEST_F(CaptureToolTest, FailureDuringTheRunRemovesEveryOutput) {
+    const auto run = RunTool(capture,
+                             {"--frames", "1-30", "--png", In("p-%d.png"), "--gif", In("a.gif"),
+                              "--palette", In("demo.pal"), "--raw", "-"},
+                             "/dev/full");
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.standardError,
+              "vornix-capture: cannot write to standard output: No space left on device\n");
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+// Frames FIRST-LAST are the frames FIRST to LAST of a run from frame 1, whether they are asked
+// for as a range, as one number, or through standard output.
+TEST_F(CaptureToolTest, RawFramesAreTheSliceOfAWholeRun) {
+    const auto whole = Capture({"--frames", "1-400", "--raw", In("whole.raw")});
+    ASSERT_EQ(whole.exitStatus, 0) << whole.standardError;
+    EXPECT_EQ(whole.standardError, "");
+    const std::string all = ReadFileBytes(In("whole.raw"));
+    ASSERT_EQ(all.size(), 400 * frameBytes);
+
+    const auto slice = Capture({"--frames", "371-400", "--raw", In("slice.raw")});
+    ASSERT_EQ(slice.exitStatus, 0) << slice.standardError;
+    const std::string sliceBytes = ReadFileBytes(In("slice.raw"));
+    ASSERT_EQ(sliceBytes.size(), 30 * frameBytes);
+    EXPECT_TRUE(sliceBytes == all.substr(370 * frameBytes));
+    // The range must hold moving pictures, or equality above would prove little.
+    EXPECT_NE(Frame(sliceBytes, 0), Frame(sliceBytes, 29));
+
+    const auto piped = Capture({"--frames", "371-400", "--raw", "-"});
+    ASSERT_EQ(piped.exitStatus, 0) << piped.standardError;
+    EXPECT_TRUE(piped.standardOutput == sliceBytes);
+
+    const auto single = Capture({"--frames=400", "--raw", In("single.raw")});
+    ASSERT_EQ(single.exitStatus, 0) << single.standardError;
+    EXPECT_TRUE(ReadFileBytes(In("single.raw")) == Frame(all, 399));
+
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"single.raw", "slice.raw", "whole.raw"}));
+}
+
+TEST_F(CaptureToolTest, PaletteFileHoldsTheDemoColours) {
+    const auto run = Capture({"--frames", "1", "--palette", In("demo.pal")});
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    const std::string palette = ReadFileBytes(In("demo.pal"));
+    ASSERT_EQ(palette.size(), 768u);
+    const auto colour = [&palette](int index) { return palette.substr(index * 3u, 3); };
+    EXPECT_EQ(colour(0), std::string("\x00\x00\x00", 3));
+    EXPECT_EQ(colour(1), "\xe1\x00\xdf"s);
+    EXPECT_EQ(colour(18), "\xff\xff\x00"s);
+    EXPECT_EQ(colour(30), "\xff\x00\x00"s);
+    EXPECT_EQ(colour(215), "\xff\xff\xff"s);
+}
+
+std::string DescribeImage(const std::string& path, const std::string& format) {
+    const auto run = RunTool("identify", {"-format", format, path});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    return run.standardOutput;
+}
+
+std::string ImageRgb(const std::vector<std::string>& arguments) {
+    auto all = arguments;
+    all.push_back("rgb:-");
+    const auto run = RunTool("convert", all);
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    return run.standardOutput;
+}
+
+TEST_F(CaptureToolTest, PngFilesAreIndexedPicturesOfTheFrames) {
+    const auto run = Capture({"--frames", "399-401", "--png", In("shot-%%-%03d.png"), "--raw",
+                              In("frames.raw"), "--palette", In("demo.pal")});
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"demo.pal", "frames.raw", "shot-%-399.png",
+                                                         "shot-%-400.png", "shot-%-401.png"}));
+    const std::string raw = ReadFileBytes(In("frames.raw"));
+    const std::string palette = ReadFileBytes(In("demo.pal"));
+    ASSERT_EQ(raw.size(), 3 * frameBytes);
+    for (int frame = 399; frame <= 401; ++frame) {
+        const std::string png = In("shot-%-" + std::to_string(frame) + ".png");
+        // %r, the class and colour space, ends in a space of its own.
+        EXPECT_EQ(DescribeImage(png, "%m %w %h %z %r %[png:IHDR.color-type-orig]"),
+                  "PNG 320 200 8 PseudoClass sRGB  3")
+            << png;
+        EXPECT_TRUE(ImageRgb({png}) == ToRgb(Frame(raw, frame - 399), palette)) << png;
+    }
+}
+
+TEST_F(CaptureToolTest, GifPlaysEveryOnePointFourthFrameAtTwoCentiseconds) {
+    const auto run = Capture({"--frames", "381-400", "--gif", In("demo.gif"), "--raw",
+                              In("frames.raw"), "--palette", In("demo.pal")});
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    const std::string raw = ReadFileBytes(In("frames.raw"));
+    const std::string palette = ReadFileBytes(In("demo.pal"));
+    ASSERT_EQ(raw.size(), 20 * frameBytes);
+
+    // Picture k shows frame 381 + floor(1.4 k).
+    const std::vector<std::size_t> shownOffsets = {0,  1,  2,  4,  5,  7,  8, 9,
+                                                   11, 12, 14, 15, 16, 18, 19};
+    std::string delays;
+    for (std::size_t picture = 0; picture < shownOffsets.size(); ++picture) {
+        delays += "2 ";
+    }
+    EXPECT_EQ(DescribeImage(In("demo.gif"), "%T "), delays);
+    EXPECT_EQ(DescribeImage(In("demo.gif[0]"), "%m %w %h"), "GIF 320 200");
+    // ImageMagick reports a loop count of 0 with or without the extension; the bytes tell.
+    const std::string loopForever("\x0bNETSCAPE2.0\x03\x01\x00\x00\x00", 17);
+    EXPECT_NE(ReadFileBytes(In("demo.gif")).find(loopForever), std::string::npos);
+
+    const std::string pictures = ImageRgb({In("demo.gif"), "-coalesce"});
+    ASSERT_EQ(pictures.size(), shownOffsets.size() * frameBytes * 3);
+    for (std::size_t picture = 0; picture < shownOffsets.size(); ++picture) {
+        EXPECT_TRUE(pictures.substr(picture * frameBytes * 3, frameBytes * 3) ==
+                    ToRgb(Frame(raw, shownOffsets[picture]), palette))
+            << "picture " << picture;
+    }
+}
+
+} // namespace

@@ -1,0 +1,34 @@
+// The command line of vornix-capture.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+inline constexpr std::uint32_t maximumFrameNumber = 1000000;
+
+struct FrameRange {
+    std::uint32_t first = 1;
+    std::uint32_t last = 3000;
+
+    std::uint32_t Count() const { return last - first + 1; }
+};
+
+struct CaptureOptions {
+    bool help = false;
+    FrameRange frames;
+    std::optional<std::string> rawPath; // "-" is standard output
+    std::optional<std::string> palettePath;
+    std::optional<std::string> pngPattern;
+    std::optional<std::string> gifPath;
+};
+
+// Throws CaptureError naming the first problem. A request for help is returned as is, without
+// the check that some output was chosen.
+CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments);
+
+// Parses "FIRST-LAST" or "N"; throws CaptureError.
+FrameRange ParseFrameRange(const std::string& text);
+
+const char* CaptureUsage();

@@ -1,0 +1,37 @@
+// What every output of the tool receives: the palette once, then each written frame as 320x200
+// palette indices packed row after row.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "assets/palette.h"
+#include "display/indexed_surface.h"
+
+inline constexpr std::uint32_t frameWidth = 320;
+inline constexpr std::uint32_t frameHeight = 200;
+inline constexpr std::size_t frameBytes = std::size_t{frameWidth} * frameHeight;
+
+using FramePixels = std::span<const std::uint8_t, frameBytes>;
+
+// Copies a 320x200 surface row by row, leaving out whatever lies past the width in its pitch.
+inline void PackFrame(const IndexedSurface& surface, std::span<std::uint8_t, frameBytes> frame) {
+    for (std::uint32_t y = 0; y < frameHeight; ++y) {
+        const std::uint8_t* row = surface.Row(y);
+        std::copy(row, row + frameWidth, frame.begin() + std::size_t{y} * frameWidth);
+    }
+}
+
+class FrameWriter {
+public:
+    virtual ~FrameWriter() = default;
+    // Called for each frame of the range, in order; a writer may keep only some of them.
+    virtual void WriteFrame(std::uint32_t number, FramePixels frame) = 0;
+    // Completes the output and puts it in place.
+    virtual void Commit() = 0;
+    // Called once every output is committed. A writer destroyed before Keep removes whatever it
+    // wrote, so that a failed run leaves no output at all.
+    virtual void Keep() = 0;
+};

@@ -1,0 +1,102 @@
+#include "gif_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include <gif_lib.h>
+
+namespace {
+
+int WriteToOutput(GifFileType* gif, const GifByteType* data, int size) {
+    auto* file = static_cast<OutputFile*>(gif->UserData);
+    return file->TryWrite(data, static_cast<std::size_t>(size)) ? size : 0;
+}
+
+// NETSCAPE2.0 application extension: loop count 0, that is, forever.
+constexpr char loopApplication[] = "NETSCAPE2.0";
+constexpr std::array<GifByteType, 3> loopForever{1, 0, 0};
+
+} // namespace
+
+bool IsGifPicture(std::uint32_t first, std::uint32_t number) {
+    // Picture k is frame first + floor(7k / 5); number - first = floor(7k / 5) has a solution k
+    // exactly when ceil(5d / 7) maps back onto d.
+    const std::uint64_t offset = number - first;
+    const std::uint64_t picture = (offset * 5 + 6) / 7;
+    return picture * 7 / 5 == offset;
+}
+
+GifWriter::GifWriter(const std::string& path, std::uint32_t first, const Palette& palette)
+    : file(path), firstFrame(first), row(std::make_unique<std::uint8_t[]>(frameWidth)) {
+    int error = 0;
+    gif = EGifOpen(&file, WriteToOutput, &error);
+    if (!gif) {
+        file.Fail(GifErrorString(error));
+    }
+    std::array<GifColorType, 256> colours{};
+    for (std::size_t index = 0; index < palette.size(); ++index) {
+        colours[index] = {palette[index].red, palette[index].green, palette[index].blue};
+    }
+    ColorMapObject* colourMap = GifMakeMapObject(256, colours.data());
+    if (!colourMap) {
+        file.Fail(GifErrorString(E_GIF_ERR_NOT_ENOUGH_MEM));
+    }
+    EGifSetGifVersion(gif, true);
+    const int described = EGifPutScreenDesc(gif, frameWidth, frameHeight, 8, 0, colourMap);
+    GifFreeMapObject(colourMap);
+    Check(described, gif->Error);
+
+    Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), gif->Error);
+    Check(
+        EGifPutExtensionBlock(gif, static_cast<int>(std::strlen(loopApplication)), loopApplication),
+        gif->Error);
+    Check(EGifPutExtensionBlock(gif, loopForever.size(), loopForever.data()), gif->Error);
+    Check(EGifPutExtensionTrailer(gif), gif->Error);
+}
+
+GifWriter::~GifWriter() {
+    if (gif) {
+        // The temporary file is removed with `file`; only the library's memory matters here.
+        int error = 0;
+        EGifCloseFile(gif, &error);
+    }
+}
+
+void GifWriter::WriteFrame(std::uint32_t number, FramePixels frame) {
+    if (!IsGifPicture(firstFrame, number)) {
+        return;
+    }
+    // Every picture covers the whole screen, so there is nothing to dispose of and no
+    // transparency.
+    GraphicsControlBlock control{};
+    control.DisposalMode = DISPOSE_DO_NOT;
+    control.UserInputFlag = false;
+    control.DelayTime = gifDelayCentiseconds;
+    control.TransparentColor = NO_TRANSPARENT_COLOR;
+    std::array<GifByteType, 4> extension{};
+    const auto extensionSize = EGifGCBToExtension(&control, extension.data());
+    Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionSize),
+                           extension.data()),
+          gif->Error);
+    Check(EGifPutImageDesc(gif, 0, 0, frameWidth, frameHeight, false, nullptr), gif->Error);
+    for (std::uint32_t y = 0; y < frameHeight; ++y) {
+        // giflib masks the line in place, so it gets a copy.
+        std::copy_n(frame.begin() + std::size_t{y} * frameWidth, frameWidth, row.get());
+        Check(EGifPutLine(gif, row.get(), frameWidth), gif->Error);
+    }
+}
+
+void GifWriter::Commit() {
+    int error = 0;
+    const int closed = EGifCloseFile(std::exchange(gif, nullptr), &error);
+    Check(closed, error);
+    file.Commit();
+}
+
+void GifWriter::Check(int result, int errorCode) {
+    if (result == GIF_ERROR) {
+        file.Fail(GifErrorString(errorCode));
+    }
+}

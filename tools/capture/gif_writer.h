@@ -1,0 +1,38 @@
+// An animated GIF of the frames that plays at the demo's speed and loops forever.
+//
+// The demo runs at 70 frames per second, but browsers slow any GIF delay under 2 centiseconds
+// down to 10, so each picture is shown for 2 cs (50 a second) and the pictures are every 1.4th
+// demo frame: picture k is frame first + floor(k * 70 / 50).
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frame_writer.h"
+#include "output_file.h"
+
+struct GifFileType;
+
+inline constexpr int gifDelayCentiseconds = 2;
+
+// Whether frame `number` of a range starting at `first` becomes a picture of the GIF.
+bool IsGifPicture(std::uint32_t first, std::uint32_t number);
+
+class GifWriter : public FrameWriter {
+public:
+    GifWriter(const std::string& path, std::uint32_t firstFrame, const Palette& palette);
+    ~GifWriter() override;
+
+    void WriteFrame(std::uint32_t number, FramePixels frame) override;
+    void Commit() override;
+    void Keep() override { file.Keep(); }
+
+private:
+    // Throws CaptureError for a failed giflib call.
+    void Check(int result, int errorCode);
+
+    OutputFile file;
+    std::uint32_t firstFrame;
+    GifFileType* gif = nullptr;
+    std::unique_ptr<std::uint8_t[]> row;
+};

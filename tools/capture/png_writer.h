@@ -1,0 +1,26 @@
+// One 8-bit palette PNG a frame, carrying the demo's 256 colours, named by a file name pattern.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "file_name_pattern.h"
+#include "frame_writer.h"
+
+class PngWriter : public FrameWriter {
+public:
+    // Checks at once that the first frame's file can be created.
+    PngWriter(const std::string& pattern, std::uint32_t firstFrame, const Palette& palette);
+    ~PngWriter() override;
+
+    // Each file is put in place as soon as it is complete.
+    void WriteFrame(std::uint32_t number, FramePixels frame) override;
+    void Commit() override {}
+    void Keep() override { kept = true; }
+
+private:
+    FileNamePattern pattern;
+    std::vector<std::uint8_t> colourMap; // red, green, blue for each entry
+    std::vector<std::string> writtenFiles;
+    bool kept = false;
+};

@@ -1,0 +1,41 @@
+#include "progress_line.h"
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+// Redrawing every frame would cost more than rendering it.
+constexpr auto updateInterval = std::chrono::milliseconds(100);
+} // namespace
+
+ProgressLine::ProgressLine(std::uint32_t last)
+    : lastFrame(last), enabled(isatty(STDERR_FILENO) == 1),
+      nextUpdate(std::chrono::steady_clock::now() + updateInterval) {}
+
+ProgressLine::~ProgressLine() {
+    Clear();
+}
+
+void ProgressLine::Show(std::uint32_t frame) {
+    if (!enabled) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextUpdate) {
+        return;
+    }
+    nextUpdate = now + updateInterval;
+    std::fprintf(stderr, "\rvornix-capture: frame %u of %u", frame, lastFrame);
+    std::fflush(stderr);
+    shown = true;
+}
+
+void ProgressLine::Clear() {
+    if (shown) {
+        // Carriage return, then erase to the end of the line.
+        std::fputs("\r\x1b[K", stderr);
+        std::fflush(stderr);
+        shown = false;
+    }
+}

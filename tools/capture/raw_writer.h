@@ -1,0 +1,31 @@
+// The two headerless outputs: the frame stream (64000 indices a frame) and the palette
+// (768 bytes, red, green, blue for each of the 256 entries).
+#pragma once
+
+#include <string>
+
+#include "frame_writer.h"
+#include "output_file.h"
+
+class RawWriter : public FrameWriter {
+public:
+    // "-" writes to standard output.
+    explicit RawWriter(const std::string& path);
+    void WriteFrame(std::uint32_t number, FramePixels frame) override;
+    void Commit() override;
+    void Keep() override { file.Keep(); }
+
+private:
+    OutputFile file;
+};
+
+class PaletteWriter : public FrameWriter {
+public:
+    PaletteWriter(const std::string& path, const Palette& palette);
+    void WriteFrame(std::uint32_t, FramePixels) override {}
+    void Commit() override;
+    void Keep() override { file.Keep(); }
+
+private:
+    OutputFile file;
+};
