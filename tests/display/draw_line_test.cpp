@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -173,6 +174,20 @@ TEST(DrawLine, ClippedLineEqualsTheUnclippedLineCropped) {
         }
         ASSERT_TRUE(PaddingIntact(frame));
     }
+}
+
+// End points near the limits of 32 bits must neither overflow nor lose the visible part.
+TEST(DrawLine, FarEndPointsStillDrawTheVisiblePart) {
+    const auto row = DrawOne({INT32_MIN, 100, INT32_MAX, 100});
+    EXPECT_EQ(row.size(), 320u);
+    EXPECT_TRUE(row.count({0, 100}) && row.count({319, 100}));
+
+    const auto diagonal = DrawOne({-(1 << 30), -(1 << 30), 1 << 30, 1 << 30});
+    std::set<Pixel> expected;
+    for (std::int32_t i = 0; i < 200; ++i) {
+        expected.insert({i, i});
+    }
+    EXPECT_EQ(diagonal, expected);
 }
 
 TEST(DrawLine, BatchDrawsEveryLineAndLinesWhollyOutsideDrawNothing) {
