@@ -104,7 +104,7 @@ void BM_DrawLineBatchOfThirty(benchmark::State& state) {
     IndexedSurface frame = MakeFilled(320, 200, false);
     std::array<LinePoints, 30> lines{};
     for (std::int32_t i = 0; i < 30; ++i) {
-        lines[static_cast<std::size_t>(i)] = {203, 3 * i + 110 + (i % 2), 321, 3 * i + 40};
+        lines[static_cast<std::size_t>(i)] = {203, 3 * i + 115 + (i % 2), 321, 3 * i + 40};
     }
     for (auto _ : state) {
         DrawLine(frame, lines);
