@@ -1,0 +1,152 @@
+#include "display/directdraw/directdraw_display.h"
+
+#include <array>
+
+#include "display/directdraw/directdraw_surface.h"
+#include "display/drawing_operations.h"
+#include "display/surface_set.h"
+
+namespace {
+
+IDirectDraw* directDraw = nullptr;
+IDirectDrawPalette* createdPalette = nullptr;
+
+DisplayFailure Failure(const char* message, HRESULT status) {
+    return DisplayFailure{message, static_cast<Status>(status)};
+}
+
+HRESULT CreatePrimary() {
+    DDSURFACEDESC description{};
+    description.dwSize = sizeof description;
+    description.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+    description.ddsCaps.dwCaps =
+        DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX | DDSCAPS_VIDEOMEMORY;
+    description.dwBackBufferCount = 1;
+    IDirectDrawSurface* created = nullptr;
+    const HRESULT status = directDraw->CreateSurface(&description, &created, nullptr);
+    if (SUCCEEDED(status)) {
+        BindDirectDrawSurface(primary, created, screenWidth, screenHeight);
+    }
+    return status;
+}
+
+HRESULT FindBackBuffer() {
+    DDSCAPS caps{};
+    caps.dwCaps = DDSCAPS_BACKBUFFER;
+    IDirectDrawSurface* attached = nullptr;
+    const HRESULT status = DirectDrawSurfaceOf(primary)->GetAttachedSurface(&caps, &attached);
+    if (SUCCEEDED(status)) {
+        BindDirectDrawSurface(backBuffer, attached, screenWidth, screenHeight);
+    }
+    return status;
+}
+
+void ApplyClear(const OffscreenSurfaceDescription& description) {
+    const Rect whole = description.surface->Bounds();
+    switch (description.clear) {
+    case ClearAfterCreation::no:
+        break;
+    case ClearAfterCreation::wholeSurface:
+        ColorFill(*description.surface, nullptr, 0);
+        break;
+    case ClearAfterCreation::rectangle:
+        ColorFill(*description.surface, &whole, 0);
+        break;
+    }
+}
+
+} // namespace
+
+std::optional<DisplayFailure> InitDisplay(HWND mainWindow) {
+    HRESULT status = DirectDrawCreate(nullptr, &directDraw, nullptr);
+    if (status != DD_OK) {
+        directDraw = nullptr;
+        return Failure("Couldn't create DirectDraw object. Error = 0x%x", status);
+    }
+    status = directDraw->SetCooperativeLevel(mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+    if (status != DD_OK) {
+        return Failure("Couldn't set cooperative level. Error = 0x%x", status);
+    }
+    status = directDraw->SetDisplayMode(screenWidth, screenHeight, 8);
+    if (FAILED(status)) {
+        return Failure("Couldn't set display mode. Error = 0x%x", status);
+    }
+    DDCAPS driverCaps{};
+    driverCaps.dwSize = sizeof driverCaps;
+    status = directDraw->GetCaps(&driverCaps, nullptr);
+    if (FAILED(status)) {
+        return Failure("Couldn't get video card capabilities. Error = 0x%x", status);
+    }
+    status = CreatePrimary();
+    if (FAILED(status)) {
+        return Failure("Couldn't create primary surface. Error = 0x%x", status);
+    }
+    status = FindBackBuffer();
+    if (FAILED(status)) {
+        return Failure("Couldn't find the back buffer. Error = 0x%x", status);
+    }
+    for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {
+        const Status created = CreateOffscreenSurface(directDraw, *description.surface,
+                                                      description.width, description.height);
+        if (Failed(created)) {
+            return DisplayFailure{description.failureMessage, created};
+        }
+        ApplyClear(description);
+    }
+    return std::nullopt;
+}
+
+IDirectDraw* DisplayObject() {
+    return directDraw;
+}
+
+bool CreateDisplayPalette(const Palette& entries) {
+    if (directDraw == nullptr) {
+        return false;
+    }
+    std::array<PALETTEENTRY, 256> colours{};
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        colours[i] =
+            PALETTEENTRY{entries[i].red, entries[i].green, entries[i].blue, entries[i].flags};
+    }
+    IDirectDrawPalette* palette = nullptr;
+    if (FAILED(directDraw->CreatePalette(DDPCAPS_8BIT, colours.data(), &palette, nullptr))) {
+        return false;
+    }
+    // Palettes are never released on their own: they go with the DirectDraw object.
+    createdPalette = palette;
+    return true;
+}
+
+Status AttachDisplayPalette() {
+    IDirectDrawSurface* screen = DirectDrawSurfaceOf(primary);
+    if (screen == nullptr || createdPalette == nullptr) {
+        return statusFail;
+    }
+    return screen->SetPalette(createdPalette);
+}
+
+Status FlipDisplay() {
+    IDirectDrawSurface* screen = DirectDrawSurfaceOf(primary);
+    if (screen == nullptr) {
+        return statusFail;
+    }
+    return screen->Flip(nullptr, DDFLIP_WAIT);
+}
+
+void ReleaseDisplay() {
+    if (directDraw == nullptr) {
+        return;
+    }
+    if (IDirectDrawSurface* screen = DirectDrawSurfaceOf(primary)) {
+        screen->Release();
+    }
+    directDraw->Release();
+    directDraw = nullptr;
+    createdPalette = nullptr;
+    primary = IndexedSurface{};
+    backBuffer = IndexedSurface{};
+    for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {
+        *description.surface = IndexedSurface{};
+    }
+}

@@ -1,0 +1,68 @@
+#include "directdraw_session.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "assets/palette.h"
+#include "display/directdraw/directdraw_display.h"
+#include "display/directdraw/directdraw_surface.h"
+#include "display/directdraw/line_pen.h"
+
+namespace {
+
+HWND CreateTestWindow() {
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = "Surface";
+    RegisterClassA(&windowClass);
+    return CreateWindowExA(WS_EX_TOPMOST, "Surface", "Vornix", WS_POPUP, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                           nullptr, instance, nullptr);
+}
+
+bool opened = false;
+
+} // namespace
+
+void OpenDirectDrawSession() {
+    if (opened) {
+        return;
+    }
+    ASSERT_TRUE(CreateLinePen());
+    HWND window = CreateTestWindow();
+    ASSERT_NE(window, nullptr);
+    ShowWindow(window, SW_SHOW);
+    if (const auto failure = InitDisplay(window)) {
+        char text[256];
+        std::snprintf(text, sizeof text, failure->message, static_cast<unsigned>(failure->status));
+        FAIL() << "InitDisplay: " << text;
+    }
+    ASSERT_TRUE(CreateDisplayPalette(LoadPalette(PaletteSource::FromResource(paletteResource))));
+    ASSERT_EQ(AttachDisplayPalette(), DD_OK);
+    opened = true;
+}
+
+TestSurface::TestSurface(std::uint32_t width, std::uint32_t height) {
+    OpenDirectDrawSession();
+    EXPECT_EQ(CreateOffscreenSurface(DisplayObject(), surface_, width, height), DD_OK);
+}
+
+TestSurface::~TestSurface() {
+    if (IDirectDrawSurface* platformSurface = DirectDrawSurfaceOf(surface_)) {
+        platformSurface->Release();
+    }
+}
+
+std::vector<std::uint8_t> TestSurface::Pixels() const {
+    std::vector<std::uint8_t> pixels;
+    EXPECT_EQ(ReadSurfacePixels(surface_, pixels), DD_OK);
+    return pixels;
+}
+
+void TestSurface::SetPixels(const std::vector<std::uint8_t>& pixels) {
+    EXPECT_EQ(WriteSurfacePixels(surface_, pixels), DD_OK);
+}
