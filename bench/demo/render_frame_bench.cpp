@@ -1,0 +1,104 @@
+// RenderFrame with every layer on, against a plain memcpy of as many bytes as one such frame
+// copies. The goal is at most three times the memcpy.
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "assets/load_assets.h"
+#include "demo/render_frame.h"
+#include "display/memory/memory_surface.h"
+#include "display/surface_set.h"
+
+namespace {
+
+// Bytes one steady-state frame moves, each copy counted once by the size of its source
+// rectangle (a memcpy of n bytes reads n and writes n, and so does a copy of an n-byte
+// rectangle). Keyed copies are counted as if every pixel were written.
+constexpr std::size_t background = 320 * 200;                  // opaque window of surface1
+constexpr std::size_t overlay = 320 * 200;                     // keyed window of surface2
+constexpr std::size_t lines = 30 * 320;                        // at most 320 pixels a line
+constexpr std::size_t letters = 12 * 16 * 16;                  // twelve keyed cells
+constexpr std::size_t vertical = 16 + 16 * 199 + 6 * 16 * 200; // entry row, shift, 6 copies
+constexpr std::size_t top = 7 + 319 * 7 + 319 * 7;             // entry, shift, output
+constexpr std::size_t second = 2 * 7 + 318 * 7 + 319 * 7;      // entry, shift, output
+constexpr std::size_t big = 7 + 39 * 7 + 320 * 50 + 320 * 50;  // entry, shift, stretch, output
+constexpr std::size_t finalCopy = 320 * 200;                   // tempBackBuffer to backBuffer
+constexpr std::size_t frameBytes =
+    background + overlay + lines + letters + vertical + top + second + big + finalCopy;
+
+bool SetUpDemo() {
+    if (Failed(CreateMemorySurface(primary, screenWidth, screenHeight)) ||
+        Failed(CreateMemorySurface(backBuffer, screenWidth, screenHeight)) ||
+        Failed(CreateOffscreenMemorySurfaces()) || LoadAssets(nullptr) != 1) {
+        return false;
+    }
+    ResetDemoState();
+    // Past frame 2000 every layer is on.
+    for (int i = 0; i < 2100; ++i) {
+        RenderFrame();
+    }
+    return true;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        RenderFrame();
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frameBytes));
+}
+BENCHMARK(BM_RenderFrame);
+
+void BM_MemcpyFrameBytes(benchmark::State& state) {
+    std::vector<unsigned char> source(frameBytes, 1);
+    std::vector<unsigned char> destination(frameBytes);
+    for (auto _ : state) {
+        std::memcpy(destination.data(), source.data(), frameBytes);
+        benchmark::DoNotOptimize(destination.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frameBytes));
+}
+BENCHMARK(BM_MemcpyFrameBytes);
+
+// Keeps each benchmark's time per iteration so the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median, reported after the single runs, is the one kept.
+        for (const Run& run : runs) {
+            const bool single = run.run_type == Run::RT_Iteration;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (single || median) {
+                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!SetUpDemo()) {
+        std::fprintf(stderr, "could not set up the surfaces and assets\n");
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto frame = reporter.times.find("BM_RenderFrame");
+    const auto copy = reporter.times.find("BM_MemcpyFrameBytes");
+    if (frame != reporter.times.end() && copy != reporter.times.end() && copy->second > 0) {
+        std::printf("frame bytes %zu; RenderFrame / memcpy = %.2f (goal <= 3)\n", frameBytes,
+                    frame->second / copy->second);
+    }
+    benchmark::Shutdown();
+    ReleaseMemorySurfaceSet();
+    return 0;
+}
