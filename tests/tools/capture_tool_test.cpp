@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "tool_runner.h"
 
@@ -29,7 +32,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        names.push_back(fs::relative(entry.path(), folder).string());
+        names.push_back(entry.path().lexically_relative(folder).string());
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -204,6 +207,33 @@ TEST_F(CaptureToolTest, RawFramesAreTheSliceOfAWholeRun) {
     EXPECT_TRUE(ReadFileBytes(In("single.raw")) == Frame(all, 399));
 
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"single.raw", "slice.raw", "whole.raw"}));
+}
+
+// Renaming a finished file over a name is only right for a regular file: a pipe (or /dev/null)
+// must receive the bytes, and a link must go on naming the file it named.
+TEST_F(CaptureToolTest, PipesAndLinksAreWrittenThroughNotReplaced) {
+    const auto reference = Capture({"--frames", "5-7", "--raw", "-"});
+    ASSERT_EQ(reference.exitStatus, 0) << reference.standardError;
+    ASSERT_EQ(reference.standardOutput.size(), 3 * frameBytes);
+
+    const std::string fifo = In("frames.fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&fifo, &received] { received = ReadFileBytes(fifo); });
+    const auto piped = Capture({"--frames", "5-7", "--raw", fifo});
+    reader.join();
+    EXPECT_EQ(piped.exitStatus, 0) << piped.standardError;
+    EXPECT_TRUE(received == reference.standardOutput);
+    EXPECT_TRUE(fs::is_fifo(fifo));
+
+    std::ofstream(In("target.raw")) << "old contents";
+    fs::create_symlink("target.raw", In("link.raw"));
+    const auto linked = Capture({"--frames", "5-7", "--raw", In("link.raw")});
+    EXPECT_EQ(linked.exitStatus, 0) << linked.standardError;
+    EXPECT_TRUE(fs::is_symlink(In("link.raw")));
+    EXPECT_TRUE(ReadFileBytes(In("target.raw")) == reference.standardOutput);
+
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"frames.fifo", "link.raw", "target.raw"}));
 }
 
 TEST_F(CaptureToolTest, PaletteFileHoldsTheDemoColours) {

@@ -1,6 +1,7 @@
 #include "output_file.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -33,12 +34,40 @@ std::string TemporaryPathFor(const std::string& path) {
 } // namespace
 
 OutputFile::OutputFile(std::string destination) : path(std::move(destination)) {
-    // A folder in the way would only show when the finished file is renamed.
     struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+    if (stat(path.c_str(), &existing) != 0) {
+        OpenTemporary(path);
+        return;
+    }
+    if (S_ISDIR(existing.st_mode)) {
+        // Would otherwise only show when the finished file is renamed.
         FailWithErrno(EISDIR);
     }
-    std::string pattern = TemporaryPathFor(path);
+    if (!S_ISREG(existing.st_mode)) {
+        OpenDirectly();
+        return;
+    }
+    // A link to a file keeps being a link: the file it names is the one replaced.
+    char resolved[PATH_MAX];
+    struct stat link {};
+    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+        realpath(path.c_str(), resolved)) {
+        OpenTemporary(resolved);
+        return;
+    }
+    OpenTemporary(path);
+}
+
+void OutputFile::OpenDirectly() {
+    stream = std::fopen(path.c_str(), "wb");
+    if (!stream) {
+        FailWithErrno(errno);
+    }
+}
+
+void OutputFile::OpenTemporary(const std::string& target) {
+    targetPath = target;
+    const std::string pattern = TemporaryPathFor(target);
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int descriptor = mkstemp(buffer.data());
@@ -65,10 +94,10 @@ OutputFile OutputFile::StandardOutput() {
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : path(std::move(other.path)), temporaryPath(std::move(other.temporaryPath)),
-      stream(std::exchange(other.stream, nullptr)), isStandardOutput(other.isStandardOutput),
-      committed(std::exchange(other.committed, false)), kept(other.kept),
-      pendingError(other.pendingError) {}
+    : path(std::move(other.path)), targetPath(std::move(other.targetPath)),
+      temporaryPath(std::move(other.temporaryPath)), stream(std::exchange(other.stream, nullptr)),
+      isStandardOutput(other.isStandardOutput), committed(std::exchange(other.committed, false)),
+      kept(other.kept), pendingError(other.pendingError) {}
 
 OutputFile::~OutputFile() {
     if (isStandardOutput) {
@@ -76,9 +105,11 @@ OutputFile::~OutputFile() {
     }
     if (stream) {
         std::fclose(stream);
-        unlink(temporaryPath.c_str());
-    } else if (committed && !kept) {
-        unlink(path.c_str());
+        if (!temporaryPath.empty()) {
+            unlink(temporaryPath.c_str());
+        }
+    } else if (committed && !kept && !temporaryPath.empty()) {
+        unlink(targetPath.c_str());
     }
 }
 
@@ -111,17 +142,22 @@ void OutputFile::Commit() {
     }
     std::FILE* closing = std::exchange(stream, nullptr);
     int error = 0;
+    errno = 0;
     if (std::fflush(closing) != 0 || std::ferror(closing)) {
         error = errno != 0 ? errno : EIO;
     }
     if (std::fclose(closing) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && std::rename(temporaryPath.c_str(), path.c_str()) != 0) {
-        error = errno;
+    if (!temporaryPath.empty()) {
+        if (error == 0 && std::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
+            error = errno;
+        }
+        if (error != 0) {
+            unlink(temporaryPath.c_str());
+        }
     }
     if (error != 0) {
-        unlink(temporaryPath.c_str());
         FailWithErrno(error);
     }
     committed = true;

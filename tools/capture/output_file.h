@@ -1,7 +1,11 @@
 // One output file that appears only when it is complete. The bytes go to a temporary file in
 // the destination's own folder (so the final rename stays within one file system); Commit
-// renames it into place, and a file that is never committed is removed. Standard output has
-// nothing to rename or remove.
+// renames it into place, and a file that is never committed is removed.
+//
+// Only regular files are replaced that way. A device or a pipe that already exists under the
+// name (/dev/null, a FIFO another program reads) is written directly, as is standard output:
+// there is nothing to rename or remove, and renaming over such a name would replace the device
+// itself.
 #pragma once
 
 #include <cstddef>
@@ -39,10 +43,13 @@ public:
 
 private:
     OutputFile() = default;
+    void OpenDirectly();
+    void OpenTemporary(const std::string& target);
     [[noreturn]] void FailWithErrno(int error) const;
 
-    std::string path;
-    std::string temporaryPath;
+    std::string path;          // as the user named it, for messages
+    std::string targetPath;    // what the temporary file becomes: path, or a link's target
+    std::string temporaryPath; // empty when written directly
     std::FILE* stream = nullptr;
     bool isStandardOutput = false;
     bool committed = false;

@@ -1,10 +1,9 @@
 #include "png_writer.h"
 
 #include <cstdio>
+#include <utility>
 
 #include <png.h>
-
-#include "output_file.h"
 
 PngWriter::PngWriter(const std::string& fileNamePattern, std::uint32_t firstFrame,
                      const Palette& palette)
@@ -15,14 +14,6 @@ PngWriter::PngWriter(const std::string& fileNamePattern, std::uint32_t firstFram
     }
     // Fails now rather than after rendering up to the first frame; the probe leaves no file.
     OutputFile probe(pattern.Format(firstFrame));
-}
-
-PngWriter::~PngWriter() {
-    if (!kept) {
-        for (const auto& path : writtenFiles) {
-            std::remove(path.c_str());
-        }
-    }
 }
 
 void PngWriter::WriteFrame(std::uint32_t number, FramePixels frame) {
@@ -45,7 +36,11 @@ void PngWriter::WriteFrame(std::uint32_t number, FramePixels frame) {
         file.Fail(message);
     }
     file.Commit();
-    // The writer removes it along with the others if the run fails later.
-    file.Keep();
-    writtenFiles.push_back(file.Path());
+    writtenFiles.push_back(std::move(file));
+}
+
+void PngWriter::Keep() {
+    for (auto& file : writtenFiles) {
+        file.Keep();
+    }
 }

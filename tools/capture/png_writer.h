@@ -6,21 +6,20 @@
 
 #include "file_name_pattern.h"
 #include "frame_writer.h"
+#include "output_file.h"
 
 class PngWriter : public FrameWriter {
 public:
     // Checks at once that the first frame's file can be created.
     PngWriter(const std::string& pattern, std::uint32_t firstFrame, const Palette& palette);
-    ~PngWriter() override;
-
     // Each file is put in place as soon as it is complete.
     void WriteFrame(std::uint32_t number, FramePixels frame) override;
     void Commit() override {}
-    void Keep() override { kept = true; }
+    void Keep() override;
 
 private:
     FileNamePattern pattern;
     std::vector<std::uint8_t> colourMap; // red, green, blue for each entry
-    std::vector<std::string> writtenFiles;
-    bool kept = false;
+    // Committed files, removed with their OutputFile unless the whole run succeeds.
+    std::vector<OutputFile> writtenFiles;
 };
