@@ -1,0 +1,489 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the native vornix program, each run as its own ctest test.
+
+Every test that needs a screen starts its own Xvfb on a free display number (-displayfd), so the
+tests run side by side. The program is started as a user starts it: from its folder, with the
+plug-in and the module beside it. What it shows is checked against the frames that
+vornix-capture renders headlessly: a screenshot, scaled back to 320x200, must be exactly one of
+them. Sound is checked through SDL's disk audio driver, which writes what the plug-in really
+sends, in real time.
+
+Usage: vornix_e2e.py CASE   (the cases are the test_ functions below, without the prefix)
+Environment: VORNIX_RUNTIME_DIR, VORNIX_CAPTURE, VORNIX_RECORDING_PLAYER, VORNIX_BUILD_DIR,
+VORNIX_E2E_OUTPUT (where screenshots are kept for a person to look at).
+"""
+
+import array
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+RUNTIME_DIR = os.environ["VORNIX_RUNTIME_DIR"]
+CAPTURE = os.environ["VORNIX_CAPTURE"]
+RECORDING_PLAYER = os.environ.get("VORNIX_RECORDING_PLAYER", "")
+BUILD_DIR = os.environ.get("VORNIX_BUILD_DIR", "")
+OUTPUT_DIR = os.environ.get("VORNIX_E2E_OUTPUT", tempfile.gettempdir())
+
+FRAME_WIDTH, FRAME_HEIGHT = 320, 200
+FRAME_BYTES = FRAME_WIDTH * FRAME_HEIGHT
+FRAMES_PER_SECOND = 70
+AUDIO_BYTES_PER_SECOND = 44100 * 4  # S16 stereo, as the plug-in opens its device
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+# --- processes -----------------------------------------------------------------------------
+
+
+class VirtualScreen:
+    """An Xvfb of its own, on whatever display number is free."""
+
+    def __init__(self, width, height):
+        self.width, self.height = width, height
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+             "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as reader:
+            while not number.endswith(b"\n"):
+                chunk = reader.read(1)
+                check(chunk, "Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+
+    def env(self):
+        return {"DISPLAY": self.display}
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env={**os.environ, **self.env()},
+                              capture_output=True, text=True, timeout=20)
+
+    def visible_windows(self, name="^Vornix$"):
+        result = self.xdotool("search", "--onlyvisible", "--name", name)
+        return [line for line in result.stdout.split() if line]
+
+    def named_windows(self, name="Vornix"):
+        """(id, width, height) of every window of that name, found with xwininfo: SDL's
+        message box names itself in a way xdotool's search does not read."""
+        result = subprocess.run(["xwininfo", "-root", "-tree"], env={**os.environ, **self.env()},
+                                capture_output=True, text=True, timeout=20)
+        pattern = re.compile(r'(0x[0-9a-f]+) "([^"]*)".*?\s(\d+)x(\d+)\+-?\d+\+-?\d+')
+        windows = []
+        for line in result.stdout.splitlines():
+            match = pattern.search(line)
+            if match and match.group(2) == name:
+                windows.append((match.group(1), int(match.group(3)), int(match.group(4))))
+        return windows
+
+    def wait_for_window(self, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            windows = self.visible_windows()
+            if windows:
+                return windows[0]
+            time.sleep(0.1)
+        raise Failure("no window named Vornix appeared")
+
+    def geometry(self, window):
+        result = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in result.stdout.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screenshot(self, name):
+        """The whole screen as RGB bytes; a PNG copy is kept for a person to look at."""
+        raw = os.path.join(OUTPUT_DIR, name + ".rgb")
+        env = {**os.environ, **self.env()}
+        subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:" + raw], env=env,
+                       check=True, timeout=20)
+        with open(raw, "rb") as file:
+            pixels = file.read()
+        os.remove(raw)
+        check(len(pixels) == self.width * self.height * 3, "screenshot has the wrong size")
+        subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8",
+                        "rgb:-", os.path.join(OUTPUT_DIR, name + ".png")], input=pixels,
+                       check=False, timeout=20)
+        return pixels
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+def start_vornix(folder, env, stderr_path):
+    """Starts the program from folder, as a user starts it there."""
+    stderr = open(stderr_path, "wb")
+    process = subprocess.Popen([os.path.join(folder, "vornix")], cwd=folder,
+                               env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=stderr)
+    stderr.close()
+    return process
+
+
+def wait_exit(process, timeout=15):
+    try:
+        return process.wait(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise Failure(f"vornix did not end within {timeout} s")
+
+
+def read_text(path):
+    with open(path, "rb") as file:
+        return file.read().decode(errors="replace")
+
+
+def base_env(**extra):
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER",
+                          "SDL_DISKAUDIOFILE")}
+    env["SDL_VIDEODRIVER"] = "x11"
+    env.update(extra)
+    return env
+
+
+def folder_with(*files):
+    """A new folder holding copies of the named files of the runtime folder (or full paths)."""
+    folder = tempfile.mkdtemp(prefix="vornix-e2e-")
+    for name in files:
+        source = name if os.path.isabs(name) else os.path.join(RUNTIME_DIR, name)
+        shutil.copy2(source, os.path.join(folder, os.path.basename(name)))
+    return folder
+
+
+# --- frames --------------------------------------------------------------------------------
+
+
+def picture_area(width, height):
+    """Where the program puts its 4:3 picture on a screen of this size (centred, bars around)."""
+    if width * 3 > height * 4:
+        picture_height = height
+        picture_width = (height * 4 + 1) // 3
+    else:
+        picture_width = width
+        picture_height = (width * 3 + 2) // 4
+    return (width - picture_width) // 2, (height - picture_height) // 2, picture_width, \
+        picture_height
+
+
+def sample_frame(pixels, width, height):
+    """The screen scaled back to 320x200: each frame pixel read at its centre."""
+    left, top, picture_width, picture_height = picture_area(width, height)
+    samples = []
+    for y in range(FRAME_HEIGHT):
+        sy = top + (2 * y + 1) * picture_height // (2 * FRAME_HEIGHT)
+        row = sy * width
+        for x in range(FRAME_WIDTH):
+            sx = left + (2 * x + 1) * picture_width // (2 * FRAME_WIDTH)
+            offset = (row + sx) * 3
+            samples.append(bytes(pixels[offset:offset + 3]))
+    return samples
+
+
+def render_reference(last_frame, folder):
+    """Frames 1..last_frame and the palette, as vornix-capture renders them."""
+    raw = os.path.join(folder, "frames.raw")
+    palette_file = os.path.join(folder, "palette.bin")
+    subprocess.run([CAPTURE, "--frames", f"1-{last_frame}", "--raw", raw, "--palette",
+                    palette_file], check=True, stdout=subprocess.DEVNULL, timeout=120)
+    with open(palette_file, "rb") as file:
+        palette = [file.read(3) for _ in range(256)]
+    return raw, palette
+
+
+def canonical_indices(palette):
+    """Maps each index to the first index of the same colour: the screen cannot tell them
+    apart."""
+    first = {}
+    table = bytearray(256)
+    for index, colour in enumerate(palette):
+        table[index] = first.setdefault(colour, index)
+    return bytes(table)
+
+
+def screen_as_indices(samples, palette):
+    """Each sampled colour as the (canonical) palette index of its nearest colour; None for a
+    colour that is no palette colour at all."""
+    cache = {}
+    out = bytearray(len(samples))
+    for position, colour in enumerate(samples):
+        index = cache.get(colour)
+        if index is None:
+            best, distance = 0, None
+            for candidate, entry in enumerate(palette):
+                d = max(abs(a - b) for a, b in zip(colour, entry))
+                if distance is None or d < distance:
+                    best, distance = candidate, d
+            index = best if distance <= 3 else -1
+            cache[colour] = index
+        if index < 0:
+            return None
+        out[position] = index
+    return bytes(out)
+
+
+def matching_frames(screen, raw, palette):
+    """The numbers of the reference frames that equal the screen, and the closest miss."""
+    table = canonical_indices(palette)
+    screen = screen.translate(table)
+    matches, best = [], (FRAME_BYTES + 1, 0)
+    with open(raw, "rb") as file:
+        number = 0
+        while True:
+            frame = file.read(FRAME_BYTES)
+            if len(frame) < FRAME_BYTES:
+                break
+            number += 1
+            frame = frame.translate(table)
+            if frame == screen:
+                matches.append(number)
+            elif not matches:
+                differing = sum(1 for a, b in zip(frame[::7], screen[::7]) if a != b)
+                best = min(best, (differing, number))
+    return matches, best
+
+
+# --- sound ---------------------------------------------------------------------------------
+
+
+def audio_level(path, skip_seconds=0.5):
+    """Seconds of sound in a disk-driver file and its RMS level (16-bit units)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    seconds = len(data) / AUDIO_BYTES_PER_SECOND
+    samples = array.array("h")
+    start = int(skip_seconds * AUDIO_BYTES_PER_SECOND)
+    samples.frombytes(data[start:len(data) - len(data) % 2])
+    if sys.byteorder == "big":
+        samples.byteswap()
+    if not samples:
+        return seconds, 0.0
+    return seconds, math.sqrt(sum(s * s for s in samples) / len(samples))
+
+
+# --- the cases -----------------------------------------------------------------------------
+
+
+def test_screen_shows_demo_frames_and_escape_ends_it():
+    """A screenshot is exactly one of the reference frames, at about the 70 Hz pace; the music
+    plays at a sane level the whole time; Escape ends the program with 0."""
+    # 800x480: the 4:3 picture (640x480) sits between bars, as on a wide screen.
+    screen = VirtualScreen(800, 480)
+    work = tempfile.mkdtemp(prefix="vornix-e2e-")
+    try:
+        audio = os.path.join(work, "audio.raw")
+        started = time.monotonic()
+        process = start_vornix(RUNTIME_DIR, base_env(**screen.env(), SDL_AUDIODRIVER="disk",
+                                                     SDL_DISKAUDIOFILE=audio),
+                               os.path.join(work, "stderr.txt"))
+        window = screen.wait_for_window()
+        check(screen.geometry(window) == (0, 0, 800, 480),
+              f"the window does not cover the screen: {screen.geometry(window)}")
+
+        # Past frame 351, when the second scroller has come in over the panning background.
+        time.sleep(max(0.0, started + 6.5 - time.monotonic()))
+        shot_time = time.monotonic() - started
+        pixels = screen.screenshot("vornix-screen")
+        check(process.poll() is None, "vornix ended by itself")
+
+        time.sleep(1.0)
+        escape_time = time.monotonic()
+        screen.xdotool("key", "--window", window, "Escape")
+        code = wait_exit(process)
+        ended = time.monotonic()
+        check(code == 0, f"exit code {code} after Escape, stderr: "
+              f"{read_text(os.path.join(work, 'stderr.txt'))}")
+        check(not screen.visible_windows(), "a window is left after the program ended")
+
+        # No faster than 70 frames a second: every frame it can have shown is searched.
+        last = int(shot_time * FRAMES_PER_SECOND) + 20
+        raw, palette = render_reference(last, work)
+        indices = screen_as_indices(sample_frame(pixels, 800, 480), palette)
+        check(indices is not None, "the screen shows colours that are not palette colours")
+        matches, best = matching_frames(indices, raw, palette)
+        check(matches, f"the screen is none of frames 1-{last}; closest is frame {best[1]} "
+              f"({best[0]} of {FRAME_BYTES // 7} sampled pixels differ)")
+        # Nor much slower: start-up and a software renderer may cost a second or so.
+        slowest = int((shot_time - 2.0) * FRAMES_PER_SECOND * 0.8)
+        check(matches[-1] >= slowest,
+              f"frame {matches[-1]} after {shot_time:.1f} s: slower than 70 Hz")
+        check(matches[-1] > 351, f"frame {matches[-1]}: the screenshot came too early")
+
+        # The bars beside the picture stay black.
+        for x in (0, 79, 720, 799):
+            for y in (0, 240, 479):
+                offset = (y * 800 + x) * 3
+                check(pixels[offset:offset + 3] == b"\0\0\0", f"bar pixel ({x}, {y}) not black")
+
+        seconds, rms = audio_level(audio)
+        running = escape_time - started
+        check(running - 2.5 <= seconds <= ended - started + 0.5,
+              f"{seconds:.1f} s of sound for {running:.1f} s of demo")
+        check(1000 <= rms <= 16000, f"sound level {rms:.0f} RMS is outside 1000-16000")
+        print(f"frame {matches} at {shot_time:.2f} s; {seconds:.1f} s of sound at {rms:.0f} RMS")
+    finally:
+        screen.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_music_calls_follow_the_program():
+    """The real program with the recording plug-in: the module from the working folder is
+    started once after start-up and stopped and destroyed by Escape, then the library unloaded."""
+    check(RECORDING_PLAYER, "VORNIX_RECORDING_PLAYER is not set")
+    screen = VirtualScreen(640, 400)
+    folder = folder_with("vornix", RECORDING_PLAYER)
+    try:
+        log = os.path.join(folder, "player.log")
+        process = start_vornix(folder, base_env(**screen.env(), VORNIX_PLAYER_LOG=log),
+                               os.path.join(folder, "stderr.txt"))
+        window = screen.wait_for_window()
+        time.sleep(0.5)
+        screen.xdotool("key", "--window", window, "Escape")
+        code = wait_exit(process)
+        check(code == 0, f"exit code {code}")
+        with open(log) as file:
+            lines = [line.strip() for line in file]
+        lines = ["SetWindow" if line.startswith("SetWindow(") else line for line in lines]
+        expected = ["loaded", "CreateEx(loop|true) = 7", "SetWindow",
+                    f"Load(7, {os.path.realpath(folder)}/vobbel.mod)",
+                    "SetCurrentPosition(7, 1)", "Play(7)", "Stop(7)", "Destroy(7)", "unloaded"]
+        check(lines == expected, f"plug-in calls {lines}, expected {expected}")
+    finally:
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_missing_plugin_shows_one_box_and_takes_no_screen():
+    """Without npmod32.so: one small box, no full-screen window, its text on stderr; OK ends the
+    program with 0."""
+    screen = VirtualScreen(640, 400)
+    folder = folder_with("vornix", "vobbel.mod")
+    try:
+        stderr = os.path.join(folder, "stderr.txt")
+        process = start_vornix(folder, base_env(**screen.env()), stderr)
+        deadline = time.monotonic() + 15
+        while not screen.named_windows() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        time.sleep(0.5)
+        windows = screen.named_windows()
+        check(len(windows) == 1, f"{len(windows)} windows named Vornix, expected the one box")
+        window, width, height = windows[0]
+        check(width < 640 and height < 400, f"the box is {width}x{height}: the screen was taken")
+        check(read_text(stderr).splitlines() == ["Unable to load npmod32.so"],
+              f"stderr: {read_text(stderr)!r}")
+        check(process.poll() is None, "the program did not wait for the box")
+        screen.xdotool("key", "--window", window, "Return")
+        code = wait_exit(process)
+        check(code == 0, f"exit code {code}")
+    finally:
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_missing_plugin_without_display_tells_on_stderr():
+    folder = folder_with("vornix", "vobbel.mod")
+    try:
+        stderr = os.path.join(folder, "stderr.txt")
+        code = wait_exit(start_vornix(folder, base_env(), stderr))
+        check(code == 0, f"exit code {code}")
+        check("Unable to load npmod32.so" in read_text(stderr).splitlines(),
+              f"stderr: {read_text(stderr)!r}")
+        # Nothing after the plug-in was tried: no display step ran, so it has nothing to say.
+        check("DirectDraw" not in read_text(stderr), f"stderr: {read_text(stderr)!r}")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_missing_module_runs_silently():
+    screen = VirtualScreen(640, 400)
+    folder = folder_with("vornix", "npmod32.so")
+    try:
+        audio = os.path.join(folder, "audio.raw")
+        stderr = os.path.join(folder, "stderr.txt")
+        process = start_vornix(folder, base_env(**screen.env(), SDL_AUDIODRIVER="disk",
+                                                SDL_DISKAUDIOFILE=audio), stderr)
+        window = screen.wait_for_window()
+        time.sleep(2.0)
+        check(process.poll() is None, "vornix ended by itself")
+        screen.xdotool("key", "--window", window, "Escape")
+        code = wait_exit(process)
+        check(code == 0, f"exit code {code}")
+        check(read_text(stderr) == "", f"stderr: {read_text(stderr)!r}")
+        if os.path.exists(audio):
+            _, rms = audio_level(audio, skip_seconds=0)
+            check(rms == 0, f"sound at {rms:.0f} RMS without a module")
+    finally:
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_no_display_fails_at_the_first_display_step():
+    folder = tempfile.mkdtemp(prefix="vornix-e2e-")
+    try:
+        stderr = os.path.join(folder, "stderr.txt")
+        code = wait_exit(start_vornix(RUNTIME_DIR, base_env(SDL_AUDIODRIVER="dummy"), stderr))
+        check(code == 0, f"exit code {code}")
+        lines = read_text(stderr).splitlines()
+        check("Couldn't create DirectDraw object. Error = 0x80004005" in lines,
+              f"stderr: {lines!r}")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_installed_folder_holds_a_working_program():
+    """cmake --install puts the program, the plug-in and the module into one folder, and the
+    installed program finds its plug-in there (it gets as far as the display)."""
+    check(BUILD_DIR, "VORNIX_BUILD_DIR is not set")
+    prefix = tempfile.mkdtemp(prefix="vornix-install-")
+    try:
+        subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", prefix], check=True,
+                       stdout=subprocess.DEVNULL, timeout=60)
+        folders = {os.path.dirname(os.path.join(root, name))
+                   for root, _, names in os.walk(prefix) for name in names
+                   if name in ("vornix", "npmod32.so", "vobbel.mod")}
+        check(len(folders) == 1, f"the three files are spread over {sorted(folders)}")
+        folder = folders.pop()
+        check(sorted(os.listdir(folder)) == ["npmod32.so", "vobbel.mod", "vornix"],
+              f"{folder} holds {sorted(os.listdir(folder))}")
+        stderr = os.path.join(prefix, "stderr.txt")
+        code = wait_exit(start_vornix(folder, base_env(SDL_AUDIODRIVER="dummy"), stderr))
+        check(code == 0, f"exit code {code}")
+        check("Couldn't create DirectDraw object. Error = 0x80004005"
+              in read_text(stderr).splitlines(), f"stderr: {read_text(stderr)!r}")
+    finally:
+        shutil.rmtree(prefix, ignore_errors=True)
+
+
+def main():
+    if len(sys.argv) != 2 or "test_" + sys.argv[1] not in globals():
+        cases = sorted(name[5:] for name in globals() if name.startswith("test_"))
+        print("usage: vornix_e2e.py CASE\ncases: " + " ".join(cases), file=sys.stderr)
+        return 2
+    os.makedirs(OUTPUT_DIR, exist_ok=True)
+    try:
+        globals()["test_" + sys.argv[1]]()
+    except Failure as failure:
+        print(f"FAILED {sys.argv[1]}: {failure}")
+        print("0 passed, 1 failed")
+        return 1
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
