@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "artwork.h"
+#include "module_writer.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s: %s\n", argv[1], error.message().c_str());
         return 1;
     }
-    if (!WriteArtwork(folder)) {
+    if (!WriteArtwork(folder) || !WriteModule(folder)) {
         return 1;
     }
     return 0;
