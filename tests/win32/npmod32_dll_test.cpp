@@ -1,0 +1,94 @@
+// npmod32.dll as the program uses it: loaded by full path, bound by plain name, called with the
+// Windows API convention. Without a sound device (Wine here has none) waveOutOpen fails, and
+// the player must stay silent and keep working.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include "modplug_api.h"
+
+namespace {
+
+template <typename Function> Function Bind(HMODULE library, const char* name) {
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+class Npmod32Dll : public testing::Test {
+protected:
+    void SetUp() override {
+        library_ = LoadLibraryA(NPMOD32_LIBRARY);
+        ASSERT_NE(library_, nullptr) << NPMOD32_LIBRARY;
+        createEx = Bind<ModPlug_CreateExFn>(library_, "ModPlug_CreateEx");
+        destroy = Bind<ModPlug_DestroyFn>(library_, "ModPlug_Destroy");
+        setWindow = Bind<ModPlug_SetWindowFn>(library_, "ModPlug_SetWindow");
+        load = Bind<ModPlug_LoadFn>(library_, "ModPlug_Load");
+        getVUMeter = Bind<ModPlug_GetVUMeterFn>(library_, "ModPlug_GetVUMeter");
+        play = Bind<ModPlug_PlayFn>(library_, "ModPlug_Play");
+        stop = Bind<ModPlug_StopFn>(library_, "ModPlug_Stop");
+        setCurrentPosition =
+            Bind<ModPlug_SetCurrentPositionFn>(library_, "ModPlug_SetCurrentPosition");
+    }
+    void TearDown() override {
+        if (library_ != nullptr) {
+            EXPECT_TRUE(FreeLibrary(library_));
+        }
+    }
+
+    HMODULE library_ = nullptr;
+    ModPlug_CreateExFn createEx = nullptr;
+    ModPlug_DestroyFn destroy = nullptr;
+    ModPlug_SetWindowFn setWindow = nullptr;
+    ModPlug_LoadFn load = nullptr;
+    ModPlug_GetVUMeterFn getVUMeter = nullptr;
+    ModPlug_PlayFn play = nullptr;
+    ModPlug_StopFn stop = nullptr;
+    ModPlug_SetCurrentPositionFn setCurrentPosition = nullptr;
+};
+
+TEST_F(Npmod32Dll, EveryExportIsFoundByItsPlainName) {
+    EXPECT_NE(createEx, nullptr);
+    EXPECT_NE(destroy, nullptr);
+    EXPECT_NE(setWindow, nullptr);
+    EXPECT_NE(load, nullptr);
+    EXPECT_NE(getVUMeter, nullptr);
+    EXPECT_NE(play, nullptr);
+    EXPECT_NE(stop, nullptr);
+    EXPECT_NE(setCurrentPosition, nullptr);
+    EXPECT_EQ(GetProcAddress(library_, "_ModPlug_Play@4"), nullptr);
+}
+
+// The program's own sequence, twice over, then the shutdown it runs at the end.
+TEST_F(Npmod32Dll, TheProgramsCallSequenceRunsWithOrWithoutASoundDevice) {
+    ASSERT_NE(createEx, nullptr);
+    const bool haveDevice = waveOutGetNumDevs() > 0;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const ModPlugHandle player = createEx("loop|true");
+        ASSERT_NE(player, 0u);
+        EXPECT_EQ(setWindow(player, GetDesktopWindow()), 1);
+        EXPECT_EQ(load(player, VOBBEL_MODULE), 1);
+        EXPECT_EQ(setCurrentPosition(player, 1), 1);
+        EXPECT_EQ(play(player), haveDevice ? 1 : 0);
+        Sleep(100);
+        int levels[32] = {};
+        EXPECT_EQ(getVUMeter(player, levels, 32), 4);
+        EXPECT_EQ(stop(player), 1);
+        EXPECT_EQ(destroy(player), 1);
+        EXPECT_EQ(stop(player), 0) << "the handle is dead after ModPlug_Destroy";
+    }
+}
+
+TEST_F(Npmod32Dll, AMissingModuleLeavesAWorkingSilentPlayer) {
+    ASSERT_NE(createEx, nullptr);
+    const ModPlugHandle player = createEx("loop|true");
+    ASSERT_NE(player, 0u);
+    EXPECT_EQ(load(player, "Z:/nonexistent/vobbel.mod"), 0);
+    EXPECT_EQ(setCurrentPosition(player, 1), 0);
+    EXPECT_EQ(play(player), 0);
+    EXPECT_EQ(stop(player), 1);
+    EXPECT_EQ(destroy(player), 1);
+}
+
+} // namespace
