@@ -19,6 +19,15 @@ void SDLCALL FillBuffer(void* userdata, Uint8* stream, int length) {
     device->render(device->user, reinterpret_cast<std::int16_t*>(stream), length / 4);
 }
 
+// SDL keeps bookkeeping (hints, per-thread error text) until SDL_Quit. When no part of SDL is
+// in use any more, the plug-in lets it go, so unloading the plug-in leaves nothing behind.
+void ReleaseAudio() {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+        SDL_Quit();
+    }
+}
+
 } // namespace
 
 AudioOutput::AudioOutput() = default;
@@ -33,6 +42,7 @@ bool AudioOutput::Open(int rate, RenderFunction render, void* user) {
     }
     // Reference-counted by SDL, so a program that uses SDL itself keeps its own init.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        ReleaseAudio();
         return false;
     }
     auto device = std::make_unique<Device>();
@@ -49,7 +59,7 @@ bool AudioOutput::Open(int rate, RenderFunction render, void* user) {
     // No allowed changes: SDL converts to whatever the hardware wants.
     device->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device->id == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        ReleaseAudio();
         return false;
     }
     device_ = std::move(device);
@@ -64,7 +74,7 @@ void AudioOutput::Close() {
     // Waits for a running callback to finish.
     SDL_CloseAudioDevice(device_->id);
     device_.reset();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ReleaseAudio();
 }
 
 bool AudioOutput::IsOpen() const {
