@@ -33,7 +33,7 @@ void FillGlyphSheet8(IndexedSurface& sheet, std::uint8_t base) {
         }
         const std::int32_t cell = x / 8;
         const bool set = cell != 0 && (y == 6 || (cell >> y & 1) != 0);
-        return set ? static_cast<std::uint8_t>(base + x % 8) : 0;
+        return set ? static_cast<std::uint8_t>(base + x % 8) : std::uint8_t{0};
     });
 }
 
@@ -45,19 +45,19 @@ std::uint8_t BackgroundPixel(std::int32_t x, std::int32_t y) {
 
 std::uint8_t OverlayPixel(std::int32_t x, std::int32_t y) {
     const std::uint32_t h = Hash(x + 1000, y + 1000);
-    return h % 4 == 0 ? static_cast<std::uint8_t>(overlayFirst + h / 4 % 10) : 0;
+    return h % 4 == 0 ? static_cast<std::uint8_t>(overlayFirst + h / 4 % 10) : std::uint8_t{0};
 }
 
 std::uint8_t Glyph8Pixel(char character, std::int32_t column, std::int32_t row, std::uint8_t base) {
     const std::int32_t cell = CellOf(character);
     const bool set = cell != 0 && (row == 6 || (cell >> row & 1) != 0);
-    return set ? static_cast<std::uint8_t>(base + column) : 0;
+    return set ? static_cast<std::uint8_t>(base + column) : std::uint8_t{0};
 }
 
 std::uint8_t Glyph16Pixel(char character, std::int32_t column, std::int32_t row) {
     const std::int32_t cell = CellOf(character);
     const bool set = cell != 0 && cell < 30 && (column >= 6 || (cell >> column & 1) != 0);
-    return set ? static_cast<std::uint8_t>(verticalFirst + row) : 0;
+    return set ? static_cast<std::uint8_t>(verticalFirst + row) : std::uint8_t{0};
 }
 
 void DemoTest::SetUp() {
@@ -69,7 +69,8 @@ void DemoTest::SetUp() {
     // One marker pixel at the top-left of each letter cell: a letter drawn at a path entry shows
     // as exactly that pixel at (xPath, yPath).
     Fill(sprites, [](std::int32_t x, std::int32_t y) -> std::uint8_t {
-        return x % 16 == 0 && y == 0 ? static_cast<std::uint8_t>(spriteFirst + x / 16) : 0;
+        return x % 16 == 0 && y == 0 ? static_cast<std::uint8_t>(spriteFirst + x / 16)
+                                     : std::uint8_t{0};
     });
     FillGlyphSheet8(font, topFontFirst);
     FillGlyphSheet8(font2, secondFontFirst);
@@ -78,7 +79,7 @@ void DemoTest::SetUp() {
         const std::int32_t cell = x / 16;
         const std::int32_t column = x % 16;
         const bool set = cell != 0 && cell < 30 && (column >= 6 || (cell >> column & 1) != 0);
-        return set ? static_cast<std::uint8_t>(verticalFirst + y) : 0;
+        return set ? static_cast<std::uint8_t>(verticalFirst + y) : std::uint8_t{0};
     });
     ResetDemoState();
 }
