@@ -115,10 +115,11 @@ void ToggleFullScreen() {
     SDL_Rect bounds{};
     SDL_GetDisplayBounds(displayIndex, &bounds);
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
-        // A 4:3 window of three quarters of the desktop's height, in the middle of it.
+        // A 4:3 window in the middle of the desktop, a whole multiple of 320x240 (so that it
+        // starts out sharp) of at most three quarters of the desktop's height.
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowResizable(window, SDL_TRUE);
-        const int height = desktop.h * 3 / 4;
+        const int height = std::max(desktop.h * 3 / 4 / 240, 1) * 240;
         const int width = height * 4 / 3;
         SDL_SetWindowSize(window, width, height);
         SDL_SetWindowPosition(window, bounds.x + (desktop.w - width) / 2,

@@ -341,6 +341,54 @@ def test_screen_shows_demo_frames_and_escape_ends_it():
         shutil.rmtree(work, ignore_errors=True)
 
 
+def test_alt_enter_toggles_between_full_screen_and_a_window():
+    """Alt+Enter gives a 4:3 window in the middle of the screen with the picture in it, and
+    Alt+Enter again the full screen, where the picture is again exactly a demo frame."""
+    screen = VirtualScreen(1280, 800)
+    work = tempfile.mkdtemp(prefix="vornix-e2e-")
+    try:
+        started = time.monotonic()
+        process = start_vornix(RUNTIME_DIR, base_env(**screen.env(), SDL_AUDIODRIVER="dummy"),
+                               os.path.join(work, "stderr.txt"))
+        window = screen.wait_for_window()
+        time.sleep(1.0)
+        screen.xdotool("key", "--window", window, "alt+Return")
+        time.sleep(1.0)
+        x, y, width, height = screen.geometry(window)
+        check((width, height) == (640, 480) and (x, y) == (320, 160),
+              f"window at ({x}, {y}), {width}x{height}: not the 4:3 window in the middle")
+        pixels = screen.screenshot("vornix-windowed")
+        lit_inside = lit_outside = 0
+        for sy in range(0, 800, 4):
+            for sx in range(0, 1280, 4):
+                lit = pixels[(sy * 1280 + sx) * 3:(sy * 1280 + sx) * 3 + 3] != b"\0\0\0"
+                if x <= sx < x + width and y <= sy < y + height:
+                    lit_inside += lit
+                else:
+                    lit_outside += lit
+        check(lit_outside == 0, f"{lit_outside} sampled pixels lit outside the window")
+        check(lit_inside > width * height // 16 // 5, "the window shows almost nothing")
+
+        screen.xdotool("key", "--window", window, "alt+Return")
+        time.sleep(1.0)
+        check(screen.geometry(window) == (0, 0, 1280, 800),
+              f"back in full screen at {screen.geometry(window)}")
+        shot_time = time.monotonic() - started
+        pixels = screen.screenshot("vornix-full-screen-again")
+        screen.xdotool("key", "--window", window, "Escape")
+        check(wait_exit(process) == 0, "exit code not 0 after Escape")
+
+        last = int(shot_time * FRAMES_PER_SECOND) + 20
+        raw, palette = render_reference(last, work)
+        indices = screen_as_indices(sample_frame(pixels, 1280, 800), palette)
+        check(indices is not None, "the screen shows colours that are not palette colours")
+        matches, best = matching_frames(indices, raw, palette)
+        check(matches, f"the screen is none of frames 1-{last}; closest is frame {best[1]}")
+    finally:
+        screen.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
 def test_music_calls_follow_the_program():
     """The real program with the recording plug-in: the module from the working folder is
     started once after start-up and stopped and destroyed by Escape, then the library unloaded."""
