@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include "tool_runner.h"
@@ -36,6 +38,17 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// For a folder that a running program is changing: files may vanish while they are counted.
+std::size_t CountEntriesWhileChanging(const fs::path& folder) {
+    std::error_code error;
+    std::size_t count = 0;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        ++count;
+    }
+    return count;
 }
 
 std::string Frame(const std::string& raw, std::size_t index) {
@@ -178,6 +191,24 @@ TEST_F(CaptureToolTest, FailureDuringTheRunRemovesEveryOutput) {
     EXPECT_EQ(run.exitStatus, 2);
     EXPECT_EQ(run.standardError,
               "vornix-capture: cannot write to standard output: No space left on device\n");
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+// An interrupted render removes its temporary files and ends by the signal it was given.
+TEST_F(CaptureToolTest, InterruptedRunLeavesNoFiles) {
+    const auto run = RunTool(
+        capture, {"--frames", "1-1000000", "--gif", In("long.gif"), "--png", In("p-%d.png")}, {},
+        [this](pid_t child) {
+            // Waits until the run is well under way: the GIF's temporary file and some PNGs.
+            for (int attempt = 0; attempt < 1000 && CountEntriesWhileChanging(folder) < 5;
+                 ++attempt) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_GE(CountEntriesWhileChanging(folder), 5u);
+            kill(child, SIGINT);
+        });
+    EXPECT_EQ(run.endingSignal, SIGINT);
+    EXPECT_EQ(run.standardError, "");
     EXPECT_TRUE(FilesIn(folder).empty());
 }
 

@@ -33,7 +33,7 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 ToolRun RunTool(const std::string& program, const std::vector<std::string>& arguments,
-                const std::string& stdoutPath) {
+                const std::string& stdoutPath, const std::function<void(pid_t)>& whileRunning) {
     const std::string outPath = stdoutPath.empty() ? TemporaryCapturePath() : stdoutPath;
     const std::string errPath = TemporaryCapturePath();
 
@@ -58,9 +58,13 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& argu
 
     ToolRun run;
     if (spawned == 0) {
+        if (whileRunning) {
+            whileRunning(child);
+        }
         int status = 0;
         waitpid(child, &status, 0);
         run.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.endingSignal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     }
     if (stdoutPath.empty()) {
         run.standardOutput = ReadFileBytes(outPath);

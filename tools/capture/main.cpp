@@ -3,9 +3,12 @@
 // the same 64000 indices the running program shows as its N-th frame.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <span>
 #include <vector>
+
+#include <signal.h>
 
 #include "assets/load_assets.h"
 #include "assets/palette.h"
@@ -24,6 +27,34 @@ namespace {
 
 constexpr int exitStartUpFailed = 1;
 constexpr int exitBadRequest = 2;
+
+// Ctrl-C, a closed terminal or a kill stop the render between frames, so that the temporary
+// files are removed before the process ends by the same signal.
+volatile std::sig_atomic_t interruptSignal = 0;
+
+struct Interrupted {};
+
+void OnInterrupt(int signalNumber) {
+    interruptSignal = signalNumber;
+}
+
+void CatchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a write blocked on a stalled pipe returns instead of waiting on.
+    action.sa_flags = 0;
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
+        sigaction(signalNumber, &action, nullptr);
+    }
+}
+
+[[noreturn]] void EndByInterruptSignal() {
+    const int signalNumber = interruptSignal;
+    std::signal(signalNumber, SIG_DFL);
+    std::raise(signalNumber);
+    std::_Exit(128 + signalNumber);
+}
 
 void Complain(const char* message) {
     std::fprintf(stderr, "vornix-capture: %s\n", message);
@@ -80,6 +111,9 @@ int Capture(const CaptureOptions& options) {
     const FramePixels frame(pixels.data(), frameBytes);
     ProgressLine progress(options.frames.last);
     for (std::uint32_t number = 1; number <= options.frames.last; ++number) {
+        if (interruptSignal != 0) {
+            throw Interrupted{};
+        }
         RenderFrame();
         if (number >= options.frames.first) {
             PackFrame(backBuffer, std::span<std::uint8_t, frameBytes>(pixels.data(), frameBytes));
@@ -105,6 +139,7 @@ int main(int argc, char** argv) {
     // A reader that closes the pipe early is reported as a write error, so that the other
     // outputs' temporary files are still removed.
     std::signal(SIGPIPE, SIG_IGN);
+    CatchInterrupts();
     try {
         const auto options = ParseCaptureOptions(
             std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
@@ -113,7 +148,13 @@ int main(int argc, char** argv) {
             return 0;
         }
         return Capture(options);
+    } catch (const Interrupted&) {
+        EndByInterruptSignal();
     } catch (const CaptureError& error) {
+        // A write cut short by the signal reports the signal, not the write.
+        if (interruptSignal != 0) {
+            EndByInterruptSignal();
+        }
         Complain(error.what());
         return exitBadRequest;
     }
