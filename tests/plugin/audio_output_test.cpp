@@ -1,6 +1,7 @@
 // What really leaves the plug-in through SDL: the disk driver writes the device's stream to a
 // file in real time; the dummy driver takes it and throws it away; a driver that does not exist
 // stands for a machine without a sound card.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -56,12 +57,19 @@ TEST_F(AudioOutputTest, TheSongReachesTheDeviceWhilePlayRunsInTheBackground) {
     EXPECT_LT(written.size(), 2u * npmod32::kOutputRate * 4);
     EXPECT_GT(Rms(written), 500.0);
     EXPECT_LT(Rms(written), 16000.0);
-    // Bit for bit what the player renders offline: no conversion on the way.
+    // Bit for bit what the player renders offline: no conversion on the way. SDL sends silence
+    // until the device is unpaused, so both start at their first sound.
     const std::vector<std::int16_t> offline =
         npmod32::RenderModuleFile(VobbelModulePath(), npmod32::ParseOptions("loop|true"),
                                   static_cast<int>(written.size() / 2));
     ASSERT_EQ(offline.size(), written.size());
-    EXPECT_TRUE(offline == written);
+    const auto sounding = [](std::int16_t value) { return value != 0; };
+    const auto heard = std::find_if(written.begin(), written.end(), sounding);
+    const auto rendered = std::find_if(offline.begin(), offline.end(), sounding);
+    EXPECT_LE(heard - written.begin(), 2 * 4096) << "silence before the song";
+    const auto compared = std::min(written.end() - heard, offline.end() - rendered);
+    EXPECT_GT(compared, npmod32::kOutputRate);
+    EXPECT_TRUE(std::equal(heard, heard + compared, rendered));
 
     // Stopped means stopped: the file does not grow any more.
     std::this_thread::sleep_for(300ms);
