@@ -181,9 +181,13 @@ def picture_area(width, height):
         picture_height
 
 
-def sample_frame(pixels, width, height):
-    """The screen scaled back to 320x200: each frame pixel read at its centre."""
-    left, top, picture_width, picture_height = picture_area(width, height)
+def sample_frame(pixels, width, height, window=None):
+    """The screen (or the window at (x, y, width, height) on it) scaled back to 320x200: each
+    frame pixel read at its centre."""
+    window_x, window_y, window_width, window_height = window or (0, 0, width, height)
+    left, top, picture_width, picture_height = picture_area(window_width, window_height)
+    left += window_x
+    top += window_y
     samples = []
     for y in range(FRAME_HEIGHT):
         sy = top + (2 * y + 1) * picture_height // (2 * FRAME_HEIGHT)
@@ -193,6 +197,18 @@ def sample_frame(pixels, width, height):
             offset = (row + sx) * 3
             samples.append(bytes(pixels[offset:offset + 3]))
     return samples
+
+
+def check_is_a_frame(pixels, width, height, shot_time, work, window=None):
+    """The picture is exactly one of the frames the demo can have reached by shot_time."""
+    last = int(shot_time * FRAMES_PER_SECOND) + 20
+    raw, palette = render_reference(last, work)
+    indices = screen_as_indices(sample_frame(pixels, width, height, window), palette)
+    check(indices is not None, "the screen shows colours that are not palette colours")
+    matches, best = matching_frames(indices, raw, palette)
+    check(matches, f"the screen is none of frames 1-{last}; closest is frame {best[1]} "
+          f"({best[0]} of {FRAME_BYTES // 7} sampled pixels differ)")
+    return matches
 
 
 def render_reference(last_frame, folder):
@@ -311,13 +327,7 @@ def test_screen_shows_demo_frames_and_escape_ends_it():
         check(not screen.visible_windows(), "a window is left after the program ended")
 
         # No faster than 70 frames a second: every frame it can have shown is searched.
-        last = int(shot_time * FRAMES_PER_SECOND) + 20
-        raw, palette = render_reference(last, work)
-        indices = screen_as_indices(sample_frame(pixels, 800, 480), palette)
-        check(indices is not None, "the screen shows colours that are not palette colours")
-        matches, best = matching_frames(indices, raw, palette)
-        check(matches, f"the screen is none of frames 1-{last}; closest is frame {best[1]} "
-              f"({best[0]} of {FRAME_BYTES // 7} sampled pixels differ)")
+        matches = check_is_a_frame(pixels, 800, 480, shot_time, work)
         # Nor much slower: start-up and a software renderer may cost a second or so.
         slowest = int((shot_time - 2.0) * FRAMES_PER_SECOND * 0.8)
         check(matches[-1] >= slowest,
@@ -357,17 +367,16 @@ def test_alt_enter_toggles_between_full_screen_and_a_window():
         x, y, width, height = screen.geometry(window)
         check((width, height) == (640, 480) and (x, y) == (320, 160),
               f"window at ({x}, {y}), {width}x{height}: not the 4:3 window in the middle")
+        windowed_time = time.monotonic() - started
         pixels = screen.screenshot("vornix-windowed")
-        lit_inside = lit_outside = 0
-        for sy in range(0, 800, 4):
-            for sx in range(0, 1280, 4):
-                lit = pixels[(sy * 1280 + sx) * 3:(sy * 1280 + sx) * 3 + 3] != b"\0\0\0"
-                if x <= sx < x + width and y <= sy < y + height:
-                    lit_inside += lit
-                else:
-                    lit_outside += lit
+        lit_outside = 0
+        for sy in range(0, 800, 2):
+            for sx in range(0, 1280, 2):
+                if not (x <= sx < x + width and y <= sy < y + height):
+                    lit_outside += pixels[(sy * 1280 + sx) * 3:(sy * 1280 + sx) * 3 + 3] != \
+                        b"\0\0\0"
         check(lit_outside == 0, f"{lit_outside} sampled pixels lit outside the window")
-        check(lit_inside > width * height // 16 // 5, "the window shows almost nothing")
+        check_is_a_frame(pixels, 1280, 800, windowed_time, work, (x, y, width, height))
 
         screen.xdotool("key", "--window", window, "alt+Return")
         time.sleep(1.0)
@@ -377,13 +386,7 @@ def test_alt_enter_toggles_between_full_screen_and_a_window():
         pixels = screen.screenshot("vornix-full-screen-again")
         screen.xdotool("key", "--window", window, "Escape")
         check(wait_exit(process) == 0, "exit code not 0 after Escape")
-
-        last = int(shot_time * FRAMES_PER_SECOND) + 20
-        raw, palette = render_reference(last, work)
-        indices = screen_as_indices(sample_frame(pixels, 1280, 800), palette)
-        check(indices is not None, "the screen shows colours that are not palette colours")
-        matches, best = matching_frames(indices, raw, palette)
-        check(matches, f"the screen is none of frames 1-{last}; closest is frame {best[1]}")
+        check_is_a_frame(pixels, 1280, 800, shot_time, work)
     finally:
         screen.close()
         shutil.rmtree(work, ignore_errors=True)
