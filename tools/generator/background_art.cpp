@@ -1,5 +1,6 @@
 #include "background_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -13,42 +14,75 @@
 
 namespace {
 
-constexpr int columns = 12;
-constexpr int rows = 8;
-constexpr double cellWidth = static_cast<double>(tileWidth) / columns;
-constexpr double cellHeight = static_cast<double>(tileHeight) / rows;
-
-// A fixed scramble of the cell number that decides each tile's orientation.
-bool Flipped(int column, int row) {
-    std::uint32_t h = static_cast<std::uint32_t>(column * 73856093) ^
-                      static_cast<std::uint32_t>(row * 19349663) ^ 0x9E3779B9u;
-    h ^= h >> 13;
-    h *= 0x5BD1E995u;
-    h ^= h >> 15;
-    return (h & 1u) != 0;
+// Offset from a point of the torus to a shape's centre, taken to the nearest copy of the
+// centre, so shapes near an edge continue on the far side.
+double Wrapped(double delta, double period) {
+    return delta - period * std::floor(delta / period + 0.5);
 }
 
-// Two pairs of concentric quarter rings in each cell, joined from cell to cell into closed
-// bands (a Truchet weave). Distances are measured in cell units so the arcs meet the cell edges
-// at the same points in every cell.
+struct Rosette {
+    double x, y, radius;
+    int petals;
+};
+
+// Flowers of different sizes spread over the picture so that every window of the pan holds a
+// few of them; the sparkles fill the space between.
+constexpr Rosette rosettes[] = {
+    {62, 52, 46, 8},  {222, 36, 30, 6}, {168, 128, 54, 10}, {292, 150, 30, 6},
+    {40, 160, 28, 6}, {112, 12, 18, 5}, {262, 92, 20, 5},   {100, 96, 16, 5},
+};
+
+constexpr double sparkles[][3] = {
+    {150, 42, 7},  {18, 102, 6}, {300, 62, 7}, {232, 186, 6}, {118, 180, 7}, {192, 72, 4},
+    {252, 128, 4}, {86, 150, 4}, {10, 30, 5},  {314, 110, 4}, {140, 62, 3},  {202, 172, 3},
+    {60, 118, 3},  {280, 18, 5}, {176, 10, 3}, {96, 62, 3},   {30, 76, 3},   {246, 62, 3},
+};
+
+bool RosetteInk(const Rosette& rosette, double dx, double dy) {
+    const double r = std::hypot(dx, dy);
+    const double R = rosette.radius;
+    if (r > R + 2) {
+        return false;
+    }
+    const double theta = std::atan2(dy, dx);
+    constexpr double halfLine = 0.7;
+    // Small flowers keep only their rim, centre and one ring of petals, so they stay open.
+    const bool large = R > 24;
+    if (std::abs(r - R) < halfLine || r < std::max(0.1 * R, 2.2)) {
+        return true;
+    }
+    if (large && (std::abs(r - (R - 3)) < halfLine * 0.8 || std::abs(r - 0.26 * R) < halfLine)) {
+        return true;
+    }
+    // Two wavy rings half a petal apart interlace into a chain of petals. The distance to a
+    // curve r = w(theta) is |r - w| scaled by its slope, so steep flanks keep the line width.
+    const double k = rosette.petals;
+    const double swing = 0.3 * R * std::cos(k * theta);
+    const double slope = 0.3 * R * k * std::sin(k * theta) / std::max(r, 1.0);
+    const double stretch = std::sqrt(1 + slope * slope);
+    return std::abs(r - (0.6 * R + swing)) / stretch < halfLine ||
+           (large && std::abs(r - (0.6 * R - swing)) / stretch < halfLine);
+}
+
+// A four-pointed star with short diagonal rays.
+bool SparkleInk(double size, double dx, double dy) {
+    const double ax = std::abs(dx);
+    const double ay = std::abs(dy);
+    const bool ray = (ax < 0.5 && ay < size) || (ay < 0.5 && ax < size);
+    const bool diagonal = std::abs(ax - ay) < 0.5 && ax < size / 3;
+    return ray || diagonal;
+}
+
 bool Ink(double u, double v) {
-    const double cu = u / cellWidth;
-    const double cv = v / cellHeight;
-    const int column = static_cast<int>(std::floor(cu));
-    const int row = static_cast<int>(std::floor(cv));
-    const double s = cu - column;
-    const double t = cv - row;
-    const bool flipped =
-        Flipped((column % columns + columns) % columns, (row % rows + rows) % rows);
-    const double scale = (cellWidth + cellHeight) / 2;
-    auto ringDistance = [&](double cx, double cy) { return std::hypot(s - cx, t - cy) * scale; };
-    const double a = flipped ? ringDistance(1, 0) : ringDistance(0, 0);
-    const double b = flipped ? ringDistance(0, 1) : ringDistance(1, 1);
-    const double inner = 0.30 * scale;
-    const double outer = 0.70 * scale;
-    constexpr double halfLine = 0.8;
-    for (const double d : {a, b}) {
-        if (std::abs(d - inner) < halfLine || std::abs(d - outer) < halfLine) {
+    for (const Rosette& rosette : rosettes) {
+        if (RosetteInk(rosette, Wrapped(u - rosette.x, tileWidth),
+                       Wrapped(v - rosette.y, tileHeight))) {
+            return true;
+        }
+    }
+    for (const auto& sparkle : sparkles) {
+        if (SparkleInk(sparkle[2], Wrapped(u - sparkle[0], tileWidth),
+                       Wrapped(v - sparkle[1], tileHeight))) {
             return true;
         }
     }

@@ -15,20 +15,6 @@ namespace {
 
 constexpr double pi = std::numbers::pi;
 
-// Every point on a circle joined to every other: the "mystic rose" of string art.
-void MysticRose(Canvas& canvas, Point centre, double radius, int points) {
-    std::vector<Point> ring;
-    for (int i = 0; i < points; ++i) {
-        const double angle = 2 * pi * i / points - pi / 2;
-        ring.push_back({centre.x + radius * std::cos(angle), centre.y + radius * std::sin(angle)});
-    }
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-        for (std::size_t j = i + 1; j < ring.size(); ++j) {
-            DrawLine(canvas, ring[i], ring[j], 1);
-        }
-    }
-}
-
 struct Vec3 {
     double x, y, z;
 };
@@ -65,11 +51,12 @@ void Globe(Canvas& canvas, Point centre, double radius) {
         }
         plot(path);
     }
-    for (int lon = 0; lon < 180; lon += 15) {
+    // Meridians stop at the last parallel, so they do not crowd together at the poles.
+    for (int lon = 0; lon < 360; lon += 15) {
         std::vector<Vec3> path;
         const double theta = lon * pi / 180;
         for (int i = 0; i <= steps; ++i) {
-            const double phi = 2 * pi * i / steps;
+            const double phi = (-75 + 150.0 * i / steps) * pi / 180;
             path.push_back(Rotate(
                 {std::cos(phi) * std::cos(theta), std::sin(phi), std::cos(phi) * std::sin(theta)},
                 tilt, turn));
@@ -86,20 +73,41 @@ void Globe(Canvas& canvas, Point centre, double radius) {
     }
 }
 
-// A spirograph curve: a point on a wheel rolling inside a ring.
-void Spirograph(Canvas& canvas, Point centre, double ring, double wheel, double pen) {
-    const int turns = 7;
-    const int steps = 4000;
+// A spirograph curve: a pen on a wheel of radius `wheel` rolling inside a ring of radius
+// `ring`; it closes after `turns` trips round the ring.
+void Spirograph(Canvas& canvas, Point centre, double ring, double wheel, double pen, int turns) {
+    const int steps = 1500 * turns;
+    const double k = (ring - wheel) / wheel;
     Point previous{};
     for (int i = 0; i <= steps; ++i) {
         const double t = 2 * pi * turns * i / steps;
-        const double k = (ring - wheel) / wheel;
         const Point p{centre.x + (ring - wheel) * std::cos(t) + pen * std::cos(k * t),
                       centre.y + (ring - wheel) * std::sin(t) - pen * std::sin(k * t)};
         if (i > 0) {
             DrawLine(canvas, previous, p, 1);
         }
         previous = p;
+    }
+}
+
+// Curve stitching: straight threads between the spokes of a star, point i of one spoke to point
+// n - i of the next, whose envelope is a parabola on each pair of spokes.
+void StitchedStar(Canvas& canvas, Point centre, double radius, int spokes, int threads) {
+    std::vector<Point> tips;
+    for (int s = 0; s < spokes; ++s) {
+        const double angle = 2 * pi * s / spokes - pi / 2;
+        tips.push_back({std::cos(angle), std::sin(angle)});
+    }
+    auto along = [&](int spoke, double fraction) {
+        const Point& tip = tips[static_cast<std::size_t>(spoke % spokes)];
+        return Point{centre.x + radius * fraction * tip.x, centre.y + radius * fraction * tip.y};
+    };
+    for (int s = 0; s < spokes; ++s) {
+        DrawLine(canvas, centre, along(s, 1), 1);
+        for (int i = 1; i <= threads; ++i) {
+            DrawLine(canvas, along(s, static_cast<double>(i) / threads),
+                     along(s + 1, static_cast<double>(threads + 1 - i) / threads), 1);
+        }
     }
 }
 
@@ -120,9 +128,11 @@ void Icosahedron(Canvas& canvas, Point centre, double radius) {
                                          {-g, 0, 1}}};
     const double unit = std::sqrt(1 + g * g);
     std::array<Point, 12> screen{};
+    std::array<double, 12> depth{};
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vec3 p = Rotate(vertices[i], 0.35, 0.5);
+        const Vec3 p = Rotate(vertices[i], 0.62, 0.28);
         screen[i] = {centre.x + radius * p.x / unit, centre.y - radius * p.y / unit};
+        depth[i] = p.z;
     }
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         for (std::size_t j = i + 1; j < vertices.size(); ++j) {
@@ -130,8 +140,10 @@ void Icosahedron(Canvas& canvas, Point centre, double radius) {
             const double dy = vertices[i].y - vertices[j].y;
             const double dz = vertices[i].z - vertices[j].z;
             // Edges are the pairs at distance 2; the next nearest pairs are much further apart.
+            // Edges on the near side are drawn bold, those behind thin.
             if (std::abs(dx * dx + dy * dy + dz * dz - 4) < 1e-6) {
-                DrawWideLine(canvas, screen[i], screen[j], 2, 1);
+                const bool near = depth[i] + depth[j] < 0;
+                DrawWideLine(canvas, screen[i], screen[j], near ? 2 : 1, 1);
             }
         }
     }
@@ -141,9 +153,10 @@ void Icosahedron(Canvas& canvas, Point centre, double radius) {
 
 Canvas MakeOverlay() {
     Canvas art(640, 400);
-    MysticRose(art, {160, 100}, 86, 18);
+    StitchedStar(art, {160, 100}, 92, 6, 11);
     Globe(art, {480, 100}, 86);
-    Spirograph(art, {160, 300}, 88, 35, 28);
+    Spirograph(art, {160, 300}, 80, 30, 46, 3);
+    Spirograph(art, {160, 300}, 80, 30, 16, 3);
     Icosahedron(art, {480, 300}, 90);
     return art;
 }
