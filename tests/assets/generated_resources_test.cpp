@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "assets/resources.h"
 #include "test_bitmaps.h"
 
@@ -45,9 +47,7 @@ std::string ReadCommandOutput(const std::string& command) {
 
 TEST(GeneratedResources, GeneratorRecreatesEveryCommittedFile) {
     const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("vornix-generated-" + std::to_string(testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + std::to_string(std::rand()));
+        std::filesystem::temp_directory_path() / ("vornix-generated-" + std::to_string(getpid()));
     const std::string command =
         std::string("\"") + VORNIX_GENERATOR + "\" \"" + folder.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <vector>
 
+#include <unistd.h>
+
 #include "assets/palette.h"
 #include "assets/resources.h"
 #include "test_bitmaps.h"
@@ -150,8 +152,8 @@ protected:
 
     std::filesystem::path path_ =
         std::filesystem::temp_directory_path() /
-        ("vornix-palette-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bmp");
+        ("vornix-palette-" + std::to_string(getpid()) + "-" +
+         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".bmp");
 };
 
 TEST_F(PaletteFileTest, CountedEntriesSwapBlueAndRedAndKeepTheFourthByte) {
