@@ -392,9 +392,10 @@ def test_alt_enter_toggles_between_full_screen_and_a_window():
         shutil.rmtree(work, ignore_errors=True)
 
 
-def test_music_calls_follow_the_program():
+def music_calls_until(end_the_demo):
     """The real program with the recording plug-in: the module from the working folder is
-    started once after start-up and stopped and destroyed by Escape, then the library unloaded."""
+    started once after start-up, and stopped and destroyed when the demo is ended, then the
+    library unloaded."""
     check(RECORDING_PLAYER, "VORNIX_RECORDING_PLAYER is not set")
     screen = VirtualScreen(640, 400)
     folder = folder_with("vornix", RECORDING_PLAYER)
@@ -404,7 +405,7 @@ def test_music_calls_follow_the_program():
                                os.path.join(folder, "stderr.txt"))
         window = screen.wait_for_window()
         time.sleep(0.5)
-        screen.xdotool("key", "--window", window, "Escape")
+        end_the_demo(screen, window, process)
         code = wait_exit(process)
         check(code == 0, f"exit code {code}")
         with open(log) as file:
@@ -417,6 +418,16 @@ def test_music_calls_follow_the_program():
     finally:
         screen.close()
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_music_calls_follow_the_program():
+    music_calls_until(lambda screen, window, _: screen.xdotool("key", "--window", window,
+                                                                "Escape"))
+
+
+def test_sigterm_ends_the_demo_as_escape_does():
+    # SDL turns SIGTERM into its quit event; the program then closes its window as on Escape.
+    music_calls_until(lambda _, __, process: process.terminate())
 
 
 def test_missing_plugin_shows_one_box_and_takes_no_screen():
