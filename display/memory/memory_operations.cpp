@@ -64,6 +64,27 @@ void CopyKeyedRow(std::uint8_t* dest, const std::uint8_t* src, std::size_t count
     }
 }
 
+// The common case, rows of two different surfaces: a plain select in blocks of 32 pixels, which
+// the compiler turns into one vector operation each. Blocks of a fixed size also keep the
+// per-row cost low for the 16-pixel columns and cells that make up most keyed copies.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+// On x86-64 Linux the loader picks the widest vectors the processor has.
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CopyKeyedRowDistinct(std::uint8_t* __restrict dest, const std::uint8_t* __restrict src,
+                          std::size_t count, std::uint8_t key) {
+    constexpr std::size_t block = 32;
+    std::size_t i = 0;
+    for (; i + block <= count; i += block) {
+        for (std::size_t j = i; j < i + block; ++j) {
+            dest[j] = src[j] == key ? dest[j] : src[j];
+        }
+    }
+    for (; i < count; ++i) {
+        dest[i] = src[i] == key ? dest[i] : src[i];
+    }
+}
+
 // Unscaled copy of a valid srcRect to a valid destination at (x, y). Within one surface, rows
 // are taken bottom-up when the destination lies lower, so each source row is read before it is
 // overwritten; within a row, memmove and CopyKeyedRow choose their own direction.
@@ -78,7 +99,9 @@ void CopyRect(const IndexedSurface& dest, std::int32_t x, std::int32_t y, const 
         const std::int32_t row = bottomUp ? rows - 1 - n : n;
         std::uint8_t* to = PixelAt(dest, x, y + row);
         const std::uint8_t* from = PixelAt(src, srcRect.left, srcRect.top + row);
-        if (keyed) {
+        if (keyed && !sameSurface) {
+            CopyKeyedRowDistinct(to, from, count, src.colourKey);
+        } else if (keyed) {
             CopyKeyedRow(to, from, count, src.colourKey, rightToLeft);
         } else {
             std::memmove(to, from, count);
