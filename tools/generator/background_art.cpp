@@ -29,13 +29,14 @@ struct Rosette {
 // few of them; the sparkles fill the space between.
 constexpr Rosette rosettes[] = {
     {62, 52, 46, 8},  {222, 36, 30, 6}, {168, 128, 54, 10}, {292, 150, 30, 6},
-    {40, 160, 28, 6}, {112, 12, 18, 5}, {262, 92, 20, 5},   {100, 96, 16, 5},
+    {40, 160, 28, 6}, {118, 10, 18, 5}, {262, 92, 20, 5},
 };
 
 constexpr double sparkles[][3] = {
-    {150, 42, 7},  {18, 102, 6}, {300, 62, 7}, {232, 186, 6}, {118, 180, 7}, {192, 72, 4},
-    {252, 128, 4}, {86, 150, 4}, {10, 30, 5},  {314, 110, 4}, {140, 62, 3},  {202, 172, 3},
-    {60, 118, 3},  {280, 18, 5}, {176, 10, 3}, {96, 62, 3},   {30, 76, 3},   {246, 62, 3},
+    {150, 42, 7}, {18, 102, 6},  {300, 62, 7}, {232, 186, 6}, {118, 180, 7},
+    {192, 72, 4}, {252, 128, 4}, {86, 150, 4}, {10, 30, 5},   {314, 110, 4},
+    {140, 62, 3}, {202, 172, 3}, {60, 118, 3}, {106, 98, 6},  {280, 18, 5},
+    {176, 10, 3}, {96, 62, 3},   {30, 76, 3},  {246, 62, 3},
 };
 
 bool RosetteInk(const Rosette& rosette, double dx, double dy) {
@@ -81,8 +82,9 @@ bool Ink(double u, double v) {
         }
     }
     for (const auto& sparkle : sparkles) {
-        if (SparkleInk(sparkle[2], Wrapped(u - sparkle[0], tileWidth),
-                       Wrapped(v - sparkle[1], tileHeight))) {
+        // Centred on a pixel, so each ray is exactly one pixel wide.
+        if (SparkleInk(sparkle[2], Wrapped(u - sparkle[0] - 0.5, tileWidth),
+                       Wrapped(v - sparkle[1] - 0.5, tileHeight))) {
             return true;
         }
     }
