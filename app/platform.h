@@ -2,6 +2,23 @@
 // run on. Each shell implements it once: app/win32 with Win32, DirectDraw and GDI, app/native
 // with SDL2. The rules in app/ are written against this interface only, so the order, the
 // messages and the exit codes exist once.
+//
+// How the calls map:
+//   call               Win32                                   SDL2 (app/native)
+//   ShowMessageBox     MessageBoxA, owner null/desktop/main    SDL_ShowSimpleMessageBox + stderr
+//   ResolveBaseDir     _fullpath(".") into 260 characters      realpath(".") within PATH_MAX
+//   CreateLinePen      CreatePen(PS_SOLID, 1, RGB(255, 0, 0))  nothing to make (index 30)
+//   CreateWindows      class "Surface", two WS_POPUP windows   two window records
+//   InitDisplay        DirectDraw set-up                       SDL window, renderer, textures
+//   Create/AttachPal.  CreatePalette / SetPalette on primary   lookup used when presenting
+//   HasPendingEvent    PeekMessageA(PM_NOREMOVE)               SDL_PollEvent, or a posted quit
+//   TakeEvent          GetMessageA, Translate, Dispatch        Escape/close/SDL_QUIT -> destroy
+//   Flip               primary->Flip(DDFLIP_WAIT)              present, paced to 70 Hz
+//   SendDestroy        SendMessageA(mainWindow, WM_DESTROY)    runs OnMainWindowDestroyed
+//   PostQuit           PostQuitMessage                         queues the quit code
+//   ReleaseDisplay     release primary, then DirectDraw        textures, renderer, window, video
+// The window procedure's WM_DESTROY is OnMainWindowDestroyed (app/cleanup.h); Escape sends
+// WM_CLOSE, whose default processing destroys the window.
 #pragma once
 
 #include <cstddef>

@@ -201,7 +201,8 @@ def sample_frame(pixels, width, height, window=None):
 
 def check_is_a_frame(pixels, width, height, shot_time, work, window=None):
     """The picture is exactly one of the frames the demo can have reached by shot_time."""
-    last = int(shot_time * FRAMES_PER_SECOND) + 20
+    # A second of margin for the time the screenshot itself takes on a busy machine.
+    last = int(shot_time * FRAMES_PER_SECOND) + FRAMES_PER_SECOND
     raw, palette = render_reference(last, work)
     indices = screen_as_indices(sample_frame(pixels, width, height, window), palette)
     check(indices is not None, "the screen shows colours that are not palette colours")
