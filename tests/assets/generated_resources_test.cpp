@@ -52,9 +52,10 @@ TEST(GeneratedResources, GeneratorRecreatesEveryCommittedFile) {
         std::string("\"") + VORNIX_GENERATOR + "\" \"" + folder.string() + "\"";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     for (const ResourceFile& file : resourceFiles) {
-        EXPECT_EQ(ReadFileBytes(folder / file.name), ReadFileBytes(ResourcePath(file.name)))
+        EXPECT_EQ(ReadFileBytes(folder / "resources" / file.name),
+                  ReadFileBytes(ResourcePath(file.name)))
             << file.name << " differs from what the generator draws; run vornix-generate "
-            << "assets/resources and commit the result";
+            << "assets and commit the result";
     }
     std::filesystem::remove_all(folder);
 }

@@ -1,5 +1,6 @@
-// vornix-generate FOLDER: writes the demo's generated assets into FOLDER. The output depends on
-// nothing but this program, so the committed files can be checked by regenerating them.
+// vornix-generate FOLDER: writes the demo's generated assets, the bitmaps into FOLDER/resources
+// and the music module into FOLDER; `vornix-generate assets` remakes the committed files. The
+// output depends on nothing but this program, so those files can be checked by regenerating them.
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -9,17 +10,18 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argc > 0 ? argv[0] : "vornix-generate");
+        std::fprintf(stderr, "usage: %s ASSETS-FOLDER\n", argc > 0 ? argv[0] : "vornix-generate");
         return 2;
     }
     const std::filesystem::path folder = argv[1];
+    const std::filesystem::path resources = folder / "resources";
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    std::filesystem::create_directories(resources, error);
     if (error) {
         std::fprintf(stderr, "cannot create %s: %s\n", argv[1], error.message().c_str());
         return 1;
     }
-    if (!WriteArtwork(folder) || !WriteModule(folder)) {
+    if (!WriteArtwork(resources) || !WriteModule(folder)) {
         return 1;
     }
     return 0;
