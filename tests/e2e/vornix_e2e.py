@@ -14,6 +14,8 @@ VORNIX_E2E_OUTPUT (where screenshots are kept for a person to look at).
 """
 
 import array
+import ctypes
+import ctypes.util
 import math
 import os
 import re
@@ -122,6 +124,69 @@ class VirtualScreen:
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=10)
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+class XConnection:
+    """What xdotool cannot do: ask the X server for the pointer's image (XFixes) and close a
+    window the way a window manager's close button does (WM_DELETE_WINDOW)."""
+
+    def __init__(self, display):
+        self.x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+        self.x11.XOpenDisplay.restype = ctypes.c_void_p
+        self.x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        self.x11.XInternAtom.restype = ctypes.c_ulong
+        self.x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        self.x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_long, ctypes.POINTER(XEvent)]
+        self.x11.XFlush.argtypes = [ctypes.c_void_p]
+        self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+        self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+        self.display = self.x11.XOpenDisplay(display.encode())
+        check(self.display, f"cannot open X display {display}")
+
+    def pointer_is_visible(self):
+        image = self.xfixes.XFixesGetCursorImage(self.display)
+        check(image, "XFixesGetCursorImage failed")
+        cursor = image.contents
+        visible = any(cursor.pixels[i] >> 24 for i in range(cursor.width * cursor.height))
+        self.x11.XFree(image)
+        return visible
+
+    def close_window(self, window):
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = self.x11.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = self.x11.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        check(self.x11.XSendEvent(self.display, window, 0, 0, ctypes.byref(event)),
+              "XSendEvent failed")
+        self.x11.XFlush(self.display)
+
+    def close(self):
+        self.x11.XCloseDisplay(self.display)
 
 
 def start_vornix(folder, env, stderr_path):
@@ -429,6 +494,36 @@ def test_music_calls_follow_the_program():
 def test_sigterm_ends_the_demo_as_escape_does():
     # SDL turns SIGTERM into its quit event; the program then closes its window as on Escape.
     music_calls_until(lambda _, __, process: process.terminate())
+
+
+def test_window_close_ends_the_demo_as_escape_does():
+    def close(screen, window, _):
+        x = XConnection(screen.display)
+        x.close_window(int(window))
+        x.close()
+    music_calls_until(close)
+
+
+def test_pointer_is_hidden_over_the_demo():
+    screen = VirtualScreen(640, 400)
+    work = tempfile.mkdtemp(prefix="vornix-e2e-")
+    x = XConnection(screen.display)
+    try:
+        # The bare server's own pointer shows, so a hidden one is the program's doing.
+        check(x.pointer_is_visible(), "the pointer is invisible before the program runs")
+        process = start_vornix(RUNTIME_DIR, base_env(**screen.env(), SDL_AUDIODRIVER="dummy"),
+                               os.path.join(work, "stderr.txt"))
+        window = screen.wait_for_window()
+        time.sleep(0.5)
+        screen.xdotool("mousemove", "100", "100")
+        time.sleep(0.3)
+        check(not x.pointer_is_visible(), "the pointer shows over the demo")
+        screen.xdotool("key", "--window", window, "Escape")
+        check(wait_exit(process) == 0, "exit code not 0 after Escape")
+    finally:
+        x.close()
+        screen.close()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def test_missing_plugin_shows_one_box_and_takes_no_screen():
