@@ -205,9 +205,9 @@ TEST_F(CaptureToolTest, InterruptedRunLeavesNoFiles) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             EXPECT_GE(CountEntriesWhileChanging(folder), 5u);
-            kill(child, SIGINT);
+            kill(child, SIGTERM);
         });
-    EXPECT_EQ(run.endingSignal, SIGINT);
+    EXPECT_EQ(run.endingSignal, SIGTERM);
     EXPECT_EQ(run.standardError, "");
     EXPECT_TRUE(FilesIn(folder).empty());
 }

@@ -45,7 +45,12 @@ void CatchInterrupts() {
     // No SA_RESTART: a write blocked on a stalled pipe returns instead of waiting on.
     action.sa_flags = 0;
     for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-        sigaction(signalNumber, &action, nullptr);
+        // A shell starts background jobs with Ctrl-C ignored; they keep it that way.
+        struct sigaction previous {};
+        sigaction(signalNumber, nullptr, &previous);
+        if (signalNumber == SIGTERM || previous.sa_handler != SIG_IGN) {
+            sigaction(signalNumber, &action, nullptr);
+        }
     }
 }
 
