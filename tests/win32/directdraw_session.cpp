@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "assets/load_assets.h"
 #include "assets/palette.h"
 #include "display/directdraw/directdraw_display.h"
 #include "display/directdraw/directdraw_surface.h"
@@ -25,6 +26,7 @@ HWND CreateTestWindow() {
 }
 
 bool opened = false;
+HWND window = nullptr;
 
 } // namespace
 
@@ -33,7 +35,7 @@ void OpenDirectDrawSession() {
         return;
     }
     ASSERT_TRUE(CreateLinePen());
-    HWND window = CreateTestWindow();
+    window = CreateTestWindow();
     ASSERT_NE(window, nullptr);
     ShowWindow(window, SW_SHOW);
     if (const auto failure = InitDisplay(window)) {
@@ -41,9 +43,14 @@ void OpenDirectDrawSession() {
         std::snprintf(text, sizeof text, failure->message, static_cast<unsigned>(failure->status));
         FAIL() << "InitDisplay: " << text;
     }
+    ASSERT_EQ(LoadAssets(window), 1) << failedAssetName;
     ASSERT_TRUE(CreateDisplayPalette(LoadPalette(PaletteSource::FromResource(paletteResource))));
     ASSERT_EQ(AttachDisplayPalette(), DD_OK);
     opened = true;
+}
+
+HWND SessionWindow() {
+    return window;
 }
 
 TestSurface::TestSurface(std::uint32_t width, std::uint32_t height) {

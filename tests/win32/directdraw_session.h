@@ -1,6 +1,7 @@
-// The display a Windows test draws on: a full-screen window of class "Surface", DirectDraw in
-// exclusive 320x200x8 mode with the demo's surface set, and the demo palette attached to
-// primary (GDI picks the pen's palette index through it). Made once per test program.
+// The display a Windows test draws on, set up in the program's own order: a full-screen window
+// of class "Surface", DirectDraw in exclusive 320x200x8 mode with the demo's surface set, the
+// assets loaded into their surfaces, and the demo palette attached to primary (GDI picks the
+// pen's palette index through it). Made once per test program.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 
 // Sets the display up on first use; fails the calling test when that is impossible.
 void OpenDirectDrawSession();
+HWND SessionWindow();
 
 // An offscreen DirectDraw surface made as the demo makes its own, released when it goes.
 class TestSurface {

@@ -1,0 +1,147 @@
+#include "app/win32/win32_platform.h"
+
+#include <cstdlib>
+
+#include "app/cleanup.h"
+#include "app/error_report.h"
+#include "display/directdraw/directdraw_display.h"
+#include "display/directdraw/line_pen.h"
+
+namespace {
+
+// The window procedure has no other way to reach the platform whose windows it serves.
+Win32Platform* activePlatform = nullptr;
+
+HWND CreateSurfaceWindow(HINSTANCE instance) {
+    return CreateWindowExA(WS_EX_TOPMOST, "Surface", "Vornix", WS_POPUP, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                           nullptr, instance, nullptr);
+}
+
+} // namespace
+
+Win32Platform::Win32Platform(HINSTANCE instance, int showCommand)
+    : instance_(instance), showCommand_(showCommand) {
+    activePlatform = this;
+}
+
+Win32Platform::~Win32Platform() {
+    activePlatform = nullptr;
+}
+
+void Win32Platform::ShowMessageBox(MessageBoxOwner owner, const char* text) {
+    HWND ownerWindow = nullptr;
+    switch (owner) {
+    case MessageBoxOwner::none:
+        break;
+    case MessageBoxOwner::desktop:
+        ownerWindow = GetDesktopWindow();
+        break;
+    case MessageBoxOwner::mainWindow:
+        ownerWindow = mainWindow_;
+        break;
+    }
+    MessageBoxA(ownerWindow, text, "Vornix", MB_OK);
+}
+
+bool Win32Platform::ResolveBaseDir(char* buffer, std::size_t size) {
+    // _fullpath fails when the path does not fit, terminator included.
+    const std::size_t capacity = size < MAX_PATH ? size : MAX_PATH;
+    return _fullpath(buffer, ".", capacity) != nullptr;
+}
+
+bool Win32Platform::CreateLinePen() {
+    return ::CreateLinePen();
+}
+
+void Win32Platform::CreateWindows() {
+    WNDCLASSA windowClass{};
+    windowClass.style = CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = MainWndProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance_;
+    windowClass.hIcon = LoadIconA(instance_, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszMenuName = "Surface";
+    windowClass.lpszClassName = "Surface";
+    RegisterClassA(&windowClass);
+    mainWindow_ = CreateSurfaceWindow(instance_);
+    playerWindow_ = CreateSurfaceWindow(instance_);
+}
+
+bool Win32Platform::InitDisplay() {
+    if (const auto failure = ::InitDisplay(mainWindow_)) {
+        SetErrorText(failure->message, static_cast<unsigned>(failure->status));
+        return false;
+    }
+    return true;
+}
+
+void Win32Platform::ShowMainWindow() {
+    ShowWindow(mainWindow_, showCommand_);
+}
+
+bool Win32Platform::CreatePalette(const Palette& entries) {
+    return CreateDisplayPalette(entries);
+}
+
+Status Win32Platform::AttachPalette() {
+    return AttachDisplayPalette();
+}
+
+bool Win32Platform::HasPendingEvent() {
+    MSG message;
+    return PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) != FALSE;
+}
+
+std::optional<int> Win32Platform::TakeEvent() {
+    MSG message;
+    if (GetMessageA(&message, nullptr, 0, 0) == 0) {
+        return static_cast<int>(message.wParam);
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    return std::nullopt;
+}
+
+Status Win32Platform::Flip() {
+    return FlipDisplay();
+}
+
+void Win32Platform::SendDestroy() {
+    SendMessageA(mainWindow_, WM_DESTROY, 0, 0);
+}
+
+void Win32Platform::PostQuit(int code) {
+    PostQuitMessage(code);
+}
+
+void Win32Platform::ReleaseDisplay() {
+    ::ReleaseDisplay();
+}
+
+LRESULT CALLBACK Win32Platform::MainWndProc(HWND window, UINT message, WPARAM wParam,
+                                            LPARAM lParam) {
+    switch (message) {
+    case WM_DESTROY:
+        if (activePlatform != nullptr) {
+            OnMainWindowDestroyed(*activePlatform);
+        }
+        break;
+    case WM_SETCURSOR:
+        // No cursor: the pointer is hidden over the demo's windows.
+        SetCursor(nullptr);
+        return TRUE;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE) {
+            // Default processing of WM_CLOSE destroys the window, which brings WM_DESTROY.
+            SendMessageA(window, WM_CLOSE, 0, 0);
+        }
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}

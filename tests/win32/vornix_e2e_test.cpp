@@ -1,0 +1,281 @@
+// vornix.exe end to end, started as a user starts it: from a folder that holds the program, the
+// plug-in and the module. The test watches it from outside, through the window manager and the
+// screen, as a person would: the mode change, the picture, the message boxes and the exit code.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "assets/palette.h"
+
+namespace {
+
+constexpr DWORD startTimeout = 15000;
+constexpr std::size_t frameBytes = 320 * 200;
+
+struct DisplaySize {
+    DWORD width = 0;
+    DWORD height = 0;
+};
+
+DisplaySize CurrentDisplay() {
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
+    return {mode.dmPelsWidth, mode.dmPelsHeight};
+}
+
+struct WindowSearch {
+    DWORD processId;
+    const char* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (owner == search->processId && IsWindowVisible(window) &&
+        std::strcmp(name, search->className) == 0) {
+        search->found.push_back(window);
+    }
+    return TRUE;
+}
+
+// A fresh folder holding the files a case wants, and the program started from it.
+class Demo {
+public:
+    Demo(const std::string& name, bool withPlugin, bool withModule) {
+        char temp[MAX_PATH];
+        GetTempPathA(MAX_PATH, temp);
+        folder_ =
+            std::string(temp) + "vornix-e2e-" + name + "-" + std::to_string(GetCurrentProcessId());
+        CreateDirectoryA(folder_.c_str(), nullptr);
+        Place(VORNIX_EXE, "vornix.exe", true);
+        Place(NPMOD32_DLL, "npmod32.dll", withPlugin);
+        Place(VOBBEL_MODULE, "vobbel.mod", withModule);
+    }
+
+    ~Demo() {
+        if (process_.hProcess != nullptr) {
+            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
+                TerminateProcess(process_.hProcess, 99);
+                WaitForSingleObject(process_.hProcess, 5000);
+            }
+            CloseHandle(process_.hProcess);
+            CloseHandle(process_.hThread);
+        }
+        for (const char* file : {"vornix.exe", "npmod32.dll", "vobbel.mod"}) {
+            DeleteFileA((folder_ + "\\" + file).c_str());
+        }
+        RemoveDirectoryA(folder_.c_str());
+    }
+
+    bool Start() {
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        std::string command = "\"" + folder_ + "\\vornix.exe\"";
+        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              folder_.c_str(), &startup, &process_) != FALSE;
+    }
+
+    // The process's visible top-level windows of a class ("Surface", or "#32770" for a box).
+    std::vector<HWND> Windows(const char* className) const {
+        WindowSearch search{process_.dwProcessId, className, {}};
+        EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    bool Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
+
+    // The exit code, or 99 when the program does not end in time.
+    DWORD WaitForExit(DWORD milliseconds) const {
+        if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0) {
+            return 99;
+        }
+        DWORD code = 99;
+        GetExitCodeProcess(process_.hProcess, &code);
+        return code;
+    }
+
+private:
+    void Place(const char* from, const char* name, bool wanted) {
+        if (wanted) {
+            EXPECT_TRUE(CopyFileA(from, (folder_ + "\\" + name).c_str(), FALSE)) << from;
+        }
+    }
+
+    std::string folder_;
+    PROCESS_INFORMATION process_{};
+};
+
+// Waits until the demo's window is shown and the display has switched to 320x200.
+HWND WaitForDemoScreen(const Demo& demo) {
+    for (DWORD waited = 0; waited < startTimeout; waited += 50) {
+        const auto windows = demo.Windows("Surface");
+        const DisplaySize display = CurrentDisplay();
+        if (!windows.empty() && display.width == 320 && display.height == 200) {
+            return windows.front();
+        }
+        if (!demo.Running()) {
+            break;
+        }
+        Sleep(50);
+    }
+    return nullptr;
+}
+
+// The screen's 320x200 pixels as palette indices of the demo palette, or nothing when a colour
+// is not in the palette. Every index the layers paint has a colour of its own; black is 0.
+std::vector<std::uint8_t> CaptureScreenIndices() {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 320;
+    info.bmiHeader.biHeight = -200;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, 320, 200, screen, 0, 0, SRCCOPY);
+    GdiFlush();
+
+    const Palette palette = LoadPalette(PaletteSource::FromResource(paletteResource));
+    std::vector<std::uint8_t> indices(frameBytes);
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    bool allKnown = true;
+    for (std::size_t i = 0; i < frameBytes && allKnown; ++i) {
+        const std::uint32_t rgb = pixels[i] & 0xFFFFFFu;
+        allKnown = false;
+        for (int index = 0; index < 256; ++index) {
+            const PaletteEntry& entry = palette[static_cast<std::size_t>(index)];
+            if (rgb ==
+                (std::uint32_t{entry.red} << 16 | std::uint32_t{entry.green} << 8 | entry.blue)) {
+                indices[i] = static_cast<std::uint8_t>(index);
+                allKnown = true;
+                break;
+            }
+        }
+    }
+    SelectObject(memory, previous);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return allKnown ? indices : std::vector<std::uint8_t>{};
+}
+
+// The number of the reference frame equal to the screen, 0 when none is.
+int MatchingReferenceFrame(const std::vector<std::uint8_t>& screen) {
+    if (screen.empty()) {
+        return 0;
+    }
+    std::FILE* reference = std::fopen(REFERENCE_FRAMES, "rb");
+    EXPECT_NE(reference, nullptr) << REFERENCE_FRAMES;
+    if (reference == nullptr) {
+        return 0;
+    }
+    std::vector<std::uint8_t> frame(frameBytes);
+    int number = 0;
+    int match = 0;
+    while (match == 0 && std::fread(frame.data(), 1, frameBytes, reference) == frameBytes) {
+        ++number;
+        if (frame == screen) {
+            match = number;
+        }
+    }
+    std::fclose(reference);
+    return match;
+}
+
+void PressEscape(HWND window) {
+    SetForegroundWindow(window);
+    INPUT keys[2] = {};
+    keys[0].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = VK_ESCAPE;
+    keys[1] = keys[0];
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+// Runs the demo until a screenshot equals a reference frame, then ends it with Escape.
+void RunUntilEscape(Demo& demo) {
+    ASSERT_TRUE(demo.Start());
+    HWND window = WaitForDemoScreen(demo);
+    ASSERT_NE(window, nullptr) << "no 320x200 screen with the demo's window";
+
+    // Past the opening, where every layer has come in and frames differ from one another.
+    Sleep(2000);
+    int matched = 0;
+    for (int attempt = 0; attempt < 20 && matched == 0; ++attempt) {
+        Sleep(100);
+        // A screenshot can catch the screen between two flips; the next one will not.
+        matched = MatchingReferenceFrame(CaptureScreenIndices());
+    }
+    EXPECT_NE(matched, 0) << "no screenshot equal to one of the reference frames";
+    std::printf("screenshot equals reference frame %d\n", matched);
+
+    EXPECT_TRUE(demo.Windows("#32770").empty()) << "a message box opened";
+    PressEscape(window);
+    EXPECT_EQ(demo.WaitForExit(10000), 0u);
+    const DisplaySize display = CurrentDisplay();
+    EXPECT_EQ(display.width, 640u);
+    EXPECT_EQ(display.height, 480u);
+}
+
+TEST(VornixExe, ShowsTheDemoAndEndsWithEscape) {
+    Demo demo("full", true, true);
+    RunUntilEscape(demo);
+}
+
+TEST(VornixExe, WithoutTheModuleRunsSilentlyAndEndsWithEscape) {
+    Demo demo("no-module", true, false);
+    RunUntilEscape(demo);
+}
+
+TEST(VornixExe, WithoutThePluginShowsOneBoxAndKeepsTheDisplay) {
+    Demo demo("no-plugin", false, true);
+    ASSERT_TRUE(demo.Start());
+    HWND box = nullptr;
+    for (DWORD waited = 0; waited < startTimeout && box == nullptr; waited += 50) {
+        const DisplaySize display = CurrentDisplay();
+        ASSERT_EQ(display.width, 640u) << "the display mode changed";
+        const auto boxes = demo.Windows("#32770");
+        if (!boxes.empty()) {
+            EXPECT_EQ(boxes.size(), 1u);
+            box = boxes.front();
+        } else if (!demo.Running()) {
+            break;
+        }
+        Sleep(50);
+    }
+    ASSERT_NE(box, nullptr) << "no message box";
+    char caption[64] = {};
+    GetWindowTextA(box, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Vornix");
+    char text[256] = {};
+    // The text of a message box is the static control with this id.
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_STREQ(text, "Unable to load npmod32.dll");
+    EXPECT_TRUE(demo.Windows("Surface").empty()) << "windows were created";
+    EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr) << "the box has an owner";
+
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    // Nothing more appears: the program ends.
+    for (DWORD waited = 0; waited < 5000 && demo.Running(); waited += 50) {
+        const auto boxes = demo.Windows("#32770");
+        EXPECT_TRUE(boxes.empty() || boxes.front() == box) << "a second box opened";
+        Sleep(50);
+    }
+    EXPECT_EQ(demo.WaitForExit(5000), 0u);
+    EXPECT_EQ(CurrentDisplay().width, 640u);
+}
+
+} // namespace
