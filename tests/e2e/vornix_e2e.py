@@ -9,8 +9,8 @@ them. Sound is checked through SDL's disk audio driver, which writes what the pl
 sends, in real time.
 
 Usage: vornix_e2e.py CASE   (the cases are the test_ functions below, without the prefix)
-Environment: VORNIX_RUNTIME_DIR, VORNIX_CAPTURE, VORNIX_RECORDING_PLAYER, VORNIX_BUILD_DIR,
-VORNIX_E2E_OUTPUT (where screenshots are kept for a person to look at).
+Environment: VORNIX_RUNTIME_DIR, VORNIX_CAPTURE, VORNIX_OFFLINE_RENDER, VORNIX_RECORDING_PLAYER,
+VORNIX_BUILD_DIR, VORNIX_E2E_OUTPUT (where screenshots are kept for a person to look at).
 """
 
 import array
@@ -27,6 +27,7 @@ import time
 
 RUNTIME_DIR = os.environ["VORNIX_RUNTIME_DIR"]
 CAPTURE = os.environ["VORNIX_CAPTURE"]
+OFFLINE_RENDER = os.environ.get("VORNIX_OFFLINE_RENDER", "")
 RECORDING_PLAYER = os.environ.get("VORNIX_RECORDING_PLAYER", "")
 BUILD_DIR = os.environ.get("VORNIX_BUILD_DIR", "")
 OUTPUT_DIR = os.environ.get("VORNIX_E2E_OUTPUT", tempfile.gettempdir())
@@ -358,12 +359,44 @@ def audio_level(path, skip_seconds=0.5):
     return seconds, math.sqrt(sum(s * s for s in samples) / len(samples))
 
 
+def first_sound(data):
+    """Offset of the first non-zero stereo frame: SDL writes silence while the device is
+    paused, before the plug-in's first buffer."""
+    for offset in range(0, len(data) - 3, 4):
+        if data[offset:offset + 4] != b"\0\0\0\0":
+            return offset
+    return len(data)
+
+
+def check_sound_is_the_module(path, work):
+    """The sound that left the program, from its first sample on, is the module as the
+    plug-in's player renders it offline, byte for byte."""
+    check(OFFLINE_RENDER, "VORNIX_OFFLINE_RENDER is not set")
+    with open(path, "rb") as file:
+        live = file.read()
+    seconds = len(live) // AUDIO_BYTES_PER_SECOND + 2
+    reference = os.path.join(work, "offline.raw")
+    subprocess.run([OFFLINE_RENDER, os.path.join(RUNTIME_DIR, "vobbel.mod"), str(seconds),
+                    reference], check=True, timeout=120)
+    with open(reference, "rb") as file:
+        offline = file.read()
+    live = live[first_sound(live):]
+    offline = offline[first_sound(offline):]
+    length = min(len(live), len(offline))
+    check(length > AUDIO_BYTES_PER_SECOND, f"only {length} bytes of sound")
+    if live[:length] != offline[:length]:
+        differs = next(i for i in range(length) if live[i] != offline[i])
+        raise Failure("the sound departs from the module after "
+                      f"{differs / AUDIO_BYTES_PER_SECOND:.3f} s")
+
+
 # --- the cases -----------------------------------------------------------------------------
 
 
 def test_screen_shows_demo_frames_and_escape_ends_it():
     """A screenshot is exactly one of the reference frames, at about the 70 Hz pace; the music
-    plays at a sane level the whole time; Escape ends the program with 0."""
+    plays the whole time, and is the module as rendered offline; Escape ends the program
+    with 0."""
     # 800x480: the 4:3 picture (640x480) sits between bars, as on a wide screen.
     screen = VirtualScreen(800, 480)
     work = tempfile.mkdtemp(prefix="vornix-e2e-")
@@ -411,6 +444,7 @@ def test_screen_shows_demo_frames_and_escape_ends_it():
         check(running - 2.5 <= seconds <= ended - started + 0.5,
               f"{seconds:.1f} s of sound for {running:.1f} s of demo")
         check(1000 <= rms <= 16000, f"sound level {rms:.0f} RMS is outside 1000-16000")
+        check_sound_is_the_module(audio, work)
         print(f"frame {matches} at {shot_time:.2f} s; {seconds:.1f} s of sound at {rms:.0f} RMS")
     finally:
         screen.close()
