@@ -3,7 +3,7 @@
 #include "display/drawing_operations.h"
 #include "display/surface_set.h"
 
-// The rectangles are those of the original screen and keep its quirks: the top strip's column
+// The rectangles keep the screen's long-standing quirks: the top strip's column
 // 318 and the second strip's column 317 are filled from column 319, which nothing writes, so
 // they stay transparent, and the second strip's column 318 repeats the newest glyph column.
 // Only rows 0-6 of a strip are used.

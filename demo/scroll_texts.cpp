@@ -44,7 +44,7 @@ static_assert(FillsItsArray(secondText, secondTextLength));
 static_assert(FillsItsArray(bigText, bigTextLength));
 static_assert(FillsItsArray(verticalText, verticalTextLength));
 
-// The cell number of a character, compared as a signed byte as the original lookup did, so
+// The cell number of a character, compared as a signed byte as the lookup always has been, so
 // bytes of 128 and above fall into the blank cell.
 std::int32_t GlyphCell(char character) {
     const auto code = static_cast<std::int32_t>(static_cast<signed char>(character));
