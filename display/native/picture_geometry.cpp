@@ -28,8 +28,8 @@ PictureGeometry FitPicture(int outputWidth, int outputHeight, int frameWidth, in
         return geometry;
     }
     PictureRect& picture = geometry.picture;
-    // 64-bit products: a window a few thousand pixels wide already overflows nothing, but a
-    // HiDPI output times 4 comes close enough that it is not worth the doubt.
+    // Compare width:height with 4:3 in whole numbers, so a picture that fits exactly gets no
+    // rounding bar.
     const std::int64_t wide = std::int64_t{outputWidth} * aspectHeight;
     const std::int64_t tall = std::int64_t{outputHeight} * aspectWidth;
     if (wide > tall) {

@@ -637,6 +637,25 @@ def test_no_display_fails_at_the_first_display_step():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def test_deleted_working_folder_is_an_invalid_path():
+    """A working folder that no longer exists cannot be resolved: "Invalid path", exit -1."""
+    parent = tempfile.mkdtemp(prefix="vornix-e2e-")
+    try:
+        stderr = os.path.join(parent, "stderr.txt")
+        with open(stderr, "wb") as errors:
+            # The shell removes the folder it stands in, then becomes the program.
+            process = subprocess.Popen(
+                ["sh", "-c", 'mkdir gone && cd gone && rmdir ../gone && exec "$0"',
+                 os.path.join(RUNTIME_DIR, "vornix")],
+                cwd=parent, env=base_env(), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                stderr=errors)
+        code = wait_exit(process)
+        check(code == 255, f"exit code {code}, expected -1 (255)")
+        check(read_text(stderr).splitlines() == ["Invalid path"], f"stderr: {read_text(stderr)!r}")
+    finally:
+        shutil.rmtree(parent, ignore_errors=True)
+
+
 def test_installed_folder_holds_a_working_program():
     """cmake --install puts the program, the plug-in and the module into one folder, and the
     installed program finds its plug-in there (it gets as far as the display)."""
