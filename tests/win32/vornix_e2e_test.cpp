@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -57,9 +58,15 @@ public:
         folder_ =
             std::string(temp) + "vornix-e2e-" + name + "-" + std::to_string(GetCurrentProcessId());
         CreateDirectoryA(folder_.c_str(), nullptr);
-        Place(VORNIX_EXE, "vornix.exe", true);
-        Place(NPMOD32_DLL, "npmod32.dll", withPlugin);
-        Place(VOBBEL_MODULE, "vobbel.mod", withModule);
+        // VORNIX_PACKAGE_DIR names an unpacked package to take the three files from instead
+        // of the build tree.
+        const char* package = std::getenv("VORNIX_PACKAGE_DIR");
+        const auto from = [&](const char* built, const char* file) {
+            return package != nullptr ? std::string(package) + "\\" + file : std::string(built);
+        };
+        Place(from(VORNIX_EXE, "vornix.exe"), "vornix.exe", true);
+        Place(from(NPMOD32_DLL, "npmod32.dll"), "npmod32.dll", withPlugin);
+        Place(from(VOBBEL_MODULE, "vobbel.mod"), "vobbel.mod", withModule);
     }
 
     ~Demo() {
@@ -105,9 +112,9 @@ public:
     }
 
 private:
-    void Place(const char* from, const char* name, bool wanted) {
+    void Place(const std::string& from, const char* name, bool wanted) {
         if (wanted) {
-            EXPECT_TRUE(CopyFileA(from, (folder_ + "\\" + name).c_str(), FALSE)) << from;
+            EXPECT_TRUE(CopyFileA(from.c_str(), (folder_ + "\\" + name).c_str(), FALSE)) << from;
         }
     }
 
