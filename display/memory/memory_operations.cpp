@@ -64,24 +64,27 @@ void CopyKeyedRow(std::uint8_t* dest, const std::uint8_t* src, std::size_t count
     }
 }
 
-// The common case, rows of two different surfaces: a plain select in blocks of 32 pixels, which
-// the compiler turns into one vector operation each. Blocks of a fixed size also keep the
-// per-row cost low for the 16-pixel columns and cells that make up most keyed copies.
+// The common case, a keyed copy between two different surfaces: a plain select in blocks of 16
+// pixels, which the compiler turns into one vector operation each. The whole rectangle is one
+// call, so the 16-pixel columns and cells that make up most keyed copies cost little per row.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
 // On x86-64 Linux the loader picks the widest vectors the processor has.
 __attribute__((target_clones("avx2", "default")))
 #endif
-void CopyKeyedRowDistinct(std::uint8_t* __restrict dest, const std::uint8_t* __restrict src,
-                          std::size_t count, std::uint8_t key) {
-    constexpr std::size_t block = 32;
-    std::size_t i = 0;
-    for (; i + block <= count; i += block) {
-        for (std::size_t j = i; j < i + block; ++j) {
-            dest[j] = src[j] == key ? dest[j] : src[j];
+void CopyKeyedRectDistinct(std::uint8_t* __restrict dest, std::size_t destPitch,
+                           const std::uint8_t* __restrict src, std::size_t srcPitch,
+                           std::size_t count, std::size_t rows, std::uint8_t key) {
+    constexpr std::size_t block = 16;
+    for (std::size_t row = 0; row < rows; ++row, dest += destPitch, src += srcPitch) {
+        std::size_t i = 0;
+        for (; i + block <= count; i += block) {
+            for (std::size_t j = i; j < i + block; ++j) {
+                dest[j] = src[j] == key ? dest[j] : src[j];
+            }
         }
-    }
-    for (; i < count; ++i) {
-        dest[i] = src[i] == key ? dest[i] : src[i];
+        for (; i < count; ++i) {
+            dest[i] = src[i] == key ? dest[i] : src[i];
+        }
     }
 }
 
@@ -93,15 +96,19 @@ void CopyRect(const IndexedSurface& dest, std::int32_t x, std::int32_t y, const 
     const auto count = static_cast<std::size_t>(srcRect.Width());
     const std::int32_t rows = srcRect.Height();
     const bool sameSurface = dest.pixels == src.pixels;
+    if (keyed && !sameSurface) {
+        CopyKeyedRectDistinct(PixelAt(dest, x, y), dest.pitch,
+                              PixelAt(src, srcRect.left, srcRect.top), src.pitch, count,
+                              static_cast<std::size_t>(rows), src.colourKey);
+        return;
+    }
     const bool bottomUp = sameSurface && y > srcRect.top;
     const bool rightToLeft = sameSurface && y == srcRect.top && x > srcRect.left;
     for (std::int32_t n = 0; n < rows; ++n) {
         const std::int32_t row = bottomUp ? rows - 1 - n : n;
         std::uint8_t* to = PixelAt(dest, x, y + row);
         const std::uint8_t* from = PixelAt(src, srcRect.left, srcRect.top + row);
-        if (keyed && !sameSurface) {
-            CopyKeyedRowDistinct(to, from, count, src.colourKey);
-        } else if (keyed) {
+        if (keyed) {
             CopyKeyedRow(to, from, count, src.colourKey, rightToLeft);
         } else {
             std::memmove(to, from, count);
