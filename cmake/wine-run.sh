@@ -12,7 +12,8 @@
 # A wineserver keeps the pipes it inherits open until it ends, so the server is started on its
 # own and the program's output goes to files, which are printed once the program has ended.
 #
-# VORNIX_WINE_DESKTOP (default 640x480) sets the desktop size. With VORNIX_WINE_KEEP_DISPLAY
+# VORNIX_WINE_DESKTOP (default 640x480) sets the desktop size; "none" runs the program without
+# a virtual desktop, where DirectDraw cannot change the mode. With VORNIX_WINE_KEEP_DISPLAY
 # set, DISPLAY of the X server is written to $VORNIX_WINE_KEEP_DISPLAY for drivers that send
 # keys or take screenshots.
 set -uo pipefail
@@ -70,13 +71,24 @@ fi
 if [ ! -f "$WINEPREFIX/.vornix-ready" ]; then
     rm -rf "$WINEPREFIX"
     wineboot -i >"$state/wineboot.log" 2>&1 </dev/null
-    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
-        >>"$state/wineboot.log" 2>&1 </dev/null
     wineserver -w
+    rm -f "$state/desktop"
     touch "$WINEPREFIX/.vornix-ready"
 fi
-wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f \
-    >>"$run_dir/wine.log" 2>&1 </dev/null
+# The registry is only touched when the desktop asked for differs from the last run's.
+if [ "$(cat "$state/desktop" 2>/dev/null)" != "$desktop" ]; then
+    if [ "$desktop" = none ]; then
+        wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f \
+            >>"$state/wineboot.log" 2>&1 </dev/null
+    else
+        wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f \
+            >>"$state/wineboot.log" 2>&1 </dev/null
+        wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$desktop" /f \
+            >>"$state/wineboot.log" 2>&1 </dev/null
+    fi
+    wineserver -w
+    echo "$desktop" >"$state/desktop"
+fi
 
 # The server of this run, started without our stdout and stderr.
 wineserver -p </dev/null >/dev/null 2>&1

@@ -6,121 +6,14 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 #include <vector>
 
 #include "assets/palette.h"
+#include "demo_process.h"
 
 namespace {
 
-constexpr DWORD startTimeout = 15000;
 constexpr std::size_t frameBytes = 320 * 200;
-
-struct DisplaySize {
-    DWORD width = 0;
-    DWORD height = 0;
-};
-
-DisplaySize CurrentDisplay() {
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode);
-    return {mode.dmPelsWidth, mode.dmPelsHeight};
-}
-
-struct WindowSearch {
-    DWORD processId;
-    const char* className;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectWindow(HWND window, LPARAM parameter) {
-    auto* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (owner == search->processId && IsWindowVisible(window) &&
-        std::strcmp(name, search->className) == 0) {
-        search->found.push_back(window);
-    }
-    return TRUE;
-}
-
-// A fresh folder holding the files a case wants, and the program started from it.
-class Demo {
-public:
-    Demo(const std::string& name, bool withPlugin, bool withModule) {
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        folder_ =
-            std::string(temp) + "vornix-e2e-" + name + "-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(folder_.c_str(), nullptr);
-        // VORNIX_PACKAGE_DIR names an unpacked package to take the three files from instead
-        // of the build tree.
-        const char* package = std::getenv("VORNIX_PACKAGE_DIR");
-        const auto from = [&](const char* built, const char* file) {
-            return package != nullptr ? std::string(package) + "\\" + file : std::string(built);
-        };
-        Place(from(VORNIX_EXE, "vornix.exe"), "vornix.exe", true);
-        Place(from(NPMOD32_DLL, "npmod32.dll"), "npmod32.dll", withPlugin);
-        Place(from(VOBBEL_MODULE, "vobbel.mod"), "vobbel.mod", withModule);
-    }
-
-    ~Demo() {
-        if (process_.hProcess != nullptr) {
-            if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-                TerminateProcess(process_.hProcess, 99);
-                WaitForSingleObject(process_.hProcess, 5000);
-            }
-            CloseHandle(process_.hProcess);
-            CloseHandle(process_.hThread);
-        }
-        for (const char* file : {"vornix.exe", "npmod32.dll", "vobbel.mod"}) {
-            DeleteFileA((folder_ + "\\" + file).c_str());
-        }
-        RemoveDirectoryA(folder_.c_str());
-    }
-
-    bool Start() {
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        std::string command = "\"" + folder_ + "\\vornix.exe\"";
-        return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              folder_.c_str(), &startup, &process_) != FALSE;
-    }
-
-    // The process's visible top-level windows of a class ("Surface", or "#32770" for a box).
-    std::vector<HWND> Windows(const char* className) const {
-        WindowSearch search{process_.dwProcessId, className, {}};
-        EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-
-    bool Running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
-
-    // The exit code, or 99 when the program does not end in time.
-    DWORD WaitForExit(DWORD milliseconds) const {
-        if (WaitForSingleObject(process_.hProcess, milliseconds) != WAIT_OBJECT_0) {
-            return 99;
-        }
-        DWORD code = 99;
-        GetExitCodeProcess(process_.hProcess, &code);
-        return code;
-    }
-
-private:
-    void Place(const std::string& from, const char* name, bool wanted) {
-        if (wanted) {
-            EXPECT_TRUE(CopyFileA(from.c_str(), (folder_ + "\\" + name).c_str(), FALSE)) << from;
-        }
-    }
-
-    std::string folder_;
-    PROCESS_INFORMATION process_{};
-};
 
 // Waits until the demo's window is shown and the display has switched to 320x200.
 HWND WaitForDemoScreen(const Demo& demo) {
@@ -250,38 +143,15 @@ TEST(VornixExe, WithoutTheModuleRunsSilentlyAndEndsWithEscape) {
 TEST(VornixExe, WithoutThePluginShowsOneBoxAndKeepsTheDisplay) {
     Demo demo("no-plugin", false, true);
     ASSERT_TRUE(demo.Start());
-    HWND box = nullptr;
-    for (DWORD waited = 0; waited < startTimeout && box == nullptr; waited += 50) {
-        const DisplaySize display = CurrentDisplay();
-        ASSERT_EQ(display.width, 640u) << "the display mode changed";
-        const auto boxes = demo.Windows("#32770");
-        if (!boxes.empty()) {
-            EXPECT_EQ(boxes.size(), 1u);
-            box = boxes.front();
-        } else if (!demo.Running()) {
-            break;
-        }
-        Sleep(50);
-    }
+    HWND box = WaitForMessageBox(
+        demo, [] { EXPECT_EQ(CurrentDisplay().width, 640u) << "the display mode changed"; });
     ASSERT_NE(box, nullptr) << "no message box";
-    char caption[64] = {};
-    GetWindowTextA(box, caption, sizeof caption);
-    EXPECT_STREQ(caption, "Vornix");
-    char text[256] = {};
-    // The text of a message box is the static control with this id.
-    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-    EXPECT_STREQ(text, "Unable to load npmod32.dll");
+    EXPECT_EQ(MessageBoxCaption(box), "Vornix");
+    EXPECT_EQ(MessageBoxText(box), "Unable to load npmod32.dll");
     EXPECT_TRUE(demo.Windows("Surface").empty()) << "windows were created";
     EXPECT_EQ(GetWindow(box, GW_OWNER), nullptr) << "the box has an owner";
 
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    // Nothing more appears: the program ends.
-    for (DWORD waited = 0; waited < 5000 && demo.Running(); waited += 50) {
-        const auto boxes = demo.Windows("#32770");
-        EXPECT_TRUE(boxes.empty() || boxes.front() == box) << "a second box opened";
-        Sleep(50);
-    }
-    EXPECT_EQ(demo.WaitForExit(5000), 0u);
+    EXPECT_EQ(DismissAndWaitForExit(demo, box), 0u);
     EXPECT_EQ(CurrentDisplay().width, 640u);
 }
 
