@@ -1,0 +1,74 @@
+// npmod32.dll with a sound device: Wine's waveOut plays into ALSA's file plugin (see
+// alsa_capture.conf.in), so what the plug-in's waveOut output sent is read back byte for byte
+// and must be the module as the player renders it offline, from its first sample on.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <mmsystem.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "modplug_api.h"
+#include "player.h"
+
+namespace {
+
+std::vector<std::int16_t> ReadCapturedSound() {
+    std::vector<std::int16_t> samples;
+    std::FILE* file = std::fopen(CAPTURED_SOUND, "rb");
+    if (file == nullptr) {
+        return samples;
+    }
+    std::int16_t buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, sizeof buffer[0], 4096, file)) > 0) {
+        samples.insert(samples.end(), buffer, buffer + got);
+    }
+    std::fclose(file);
+    return samples;
+}
+
+TEST(WaveOutDevice, PlaysTheModuleAsRenderedOffline) {
+    ASSERT_EQ(waveOutGetNumDevs(), 1u) << "the capturing device is not there";
+    DeleteFileA(CAPTURED_SOUND);
+
+    HMODULE library = LoadLibraryA(NPMOD32_LIBRARY);
+    ASSERT_NE(library, nullptr) << NPMOD32_LIBRARY;
+    const auto createEx = reinterpret_cast<ModPlug_CreateExFn>(
+        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_CreateEx")));
+    const auto load = reinterpret_cast<ModPlug_LoadFn>(
+        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_Load")));
+    const auto play = reinterpret_cast<ModPlug_PlayFn>(
+        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_Play")));
+    const auto stop = reinterpret_cast<ModPlug_StopFn>(
+        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_Stop")));
+    const auto destroy = reinterpret_cast<ModPlug_DestroyFn>(
+        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_Destroy")));
+    const ModPlugHandle player = createEx("loop|true");
+    ASSERT_NE(player, 0u);
+    ASSERT_EQ(load(player, VOBBEL_MODULE), 1);
+    ASSERT_EQ(play(player), 1);
+    Sleep(1500);
+    EXPECT_EQ(stop(player), 1);
+    EXPECT_EQ(destroy(player), 1);
+    FreeLibrary(library);
+
+    const auto captured = ReadCapturedSound();
+    // At least a second of stereo sound went through the three buffers, over and over.
+    ASSERT_GT(captured.size(), std::size_t{npmod32::kOutputRate} * 2) << CAPTURED_SOUND;
+    const int frames = static_cast<int>(captured.size() / 2);
+    npmod32::PlayerOptions options;
+    options.loop = true;
+    const auto offline = npmod32::RenderModuleFile(VOBBEL_MODULE, options, frames);
+    ASSERT_EQ(offline.size(), captured.size());
+    std::size_t firstDifference = 0;
+    while (firstDifference < captured.size() &&
+           captured[firstDifference] == offline[firstDifference]) {
+        ++firstDifference;
+    }
+    EXPECT_EQ(firstDifference, captured.size()) << "of " << captured.size() << " samples";
+}
+
+} // namespace
