@@ -24,7 +24,9 @@ struct IndexedSurface {
     Rect Bounds() const {
         return {0, 0, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
     }
-    std::uint8_t* Row(std::uint32_t y) const { return pixels + static_cast<std::size_t>(y) * pitch; }
+    std::uint8_t* Row(std::uint32_t y) const {
+        return pixels + static_cast<std::size_t>(y) * pitch;
+    }
 };
 
 // 0 <= left < right <= width and 0 <= top < bottom <= height.

@@ -14,4 +14,6 @@ inline constexpr Status statusPointer = static_cast<Status>(0x80004003u);     //
 inline constexpr Status statusNotImplemented = static_cast<Status>(0x80004001u); // E_NOTIMPL
 inline constexpr Status statusOutOfMemory = static_cast<Status>(0x8007000Eu);    // E_OUTOFMEMORY
 
-inline bool Failed(Status status) { return status < 0; }
+inline bool Failed(Status status) {
+    return status < 0;
+}

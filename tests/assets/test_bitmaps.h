@@ -17,8 +17,9 @@ struct DibFields {
     std::uint32_t usedColours = 0;
 };
 
-// Header (padded to headerSize when that is a real header size), `tableEntries` colour-table entries (each 0x11 * (i + 1) in blue, green and red, then
-// `reserved`) and `bits`, as a resource holds them.
+// Header (padded to headerSize when that is a real header size), `tableEntries` colour-table
+// entries (each 0x11 * (i + 1) in blue, green and red, then `reserved`) and `bits`, as a resource
+// holds them.
 std::vector<std::uint8_t> MakeDib(const DibFields& fields, std::size_t tableEntries,
                                   const std::vector<std::uint8_t>& bits, std::uint8_t reserved = 0);
 
