@@ -123,6 +123,17 @@ void RunUntilEscape(Demo& demo) {
     std::printf("screenshot equals reference frame %d\n", matched);
 
     EXPECT_TRUE(demo.Windows("#32770").empty()) << "a message box opened";
+
+    // The pointer over the demo's window: the window takes it away.
+    SetForegroundWindow(window);
+    SetCursorPos(100, 60);
+    SetCursorPos(160, 100);
+    Sleep(200);
+    CURSORINFO cursor{};
+    cursor.cbSize = sizeof cursor;
+    ASSERT_TRUE(GetCursorInfo(&cursor));
+    EXPECT_EQ(cursor.hCursor, nullptr) << "the pointer is shown over the demo";
+
     PressEscape(window);
     EXPECT_EQ(demo.WaitForExit(10000), 0u);
     const DisplaySize display = CurrentDisplay();
