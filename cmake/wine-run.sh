@@ -49,6 +49,12 @@ finish() {
     rm -rf "$run_dir"
 }
 trap finish EXIT
+# A timeout's signal, or the reader of our output going away, still ends this run's wineserver
+# and X server.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+trap 'exit 129' HUP
+trap 'exit 141' PIPE
 
 # Xvfb picks a free display number itself and writes it to the given descriptor.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >"$run_dir/xvfb.log" 2>&1 \
