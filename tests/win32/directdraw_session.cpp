@@ -25,13 +25,14 @@ HWND CreateTestWindow() {
                            nullptr, instance, nullptr);
 }
 
-bool opened = false;
+bool displayOpened = false;
+bool sessionOpened = false;
 HWND window = nullptr;
 
 } // namespace
 
-void OpenDirectDrawSession() {
-    if (opened) {
+void OpenDisplay() {
+    if (displayOpened) {
         return;
     }
     ASSERT_TRUE(CreateLinePen());
@@ -43,10 +44,18 @@ void OpenDirectDrawSession() {
         std::snprintf(text, sizeof text, failure->message, static_cast<unsigned>(failure->status));
         FAIL() << "InitDisplay: " << text;
     }
+    displayOpened = true;
+}
+
+void OpenDirectDrawSession() {
+    if (sessionOpened) {
+        return;
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenDisplay());
     ASSERT_EQ(LoadAssets(window), 1) << failedAssetName;
     ASSERT_TRUE(CreateDisplayPalette(LoadPalette(PaletteSource::FromResource(paletteResource))));
     ASSERT_EQ(AttachDisplayPalette(), DD_OK);
-    opened = true;
+    sessionOpened = true;
 }
 
 HWND SessionWindow() {

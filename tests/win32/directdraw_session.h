@@ -13,6 +13,8 @@
 
 // Sets the display up on first use; fails the calling test when that is impossible.
 void OpenDirectDrawSession();
+// Only the window and InitDisplay, for tests that load the assets themselves.
+void OpenDisplay();
 HWND SessionWindow();
 
 // An offscreen DirectDraw surface made as the demo makes its own, released when it goes.
