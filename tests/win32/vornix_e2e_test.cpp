@@ -166,4 +166,25 @@ TEST(VornixExe, WithoutThePluginShowsOneBoxAndKeepsTheDisplay) {
     EXPECT_EQ(CurrentDisplay().width, 640u);
 }
 
+// Another program changing the mode takes the display away: the demo's surfaces are lost, its
+// next flip fails, and it reports that once the display is given back, ending with 1.
+TEST(VornixExe, WhenTheDisplayIsTakenAwayReportsTheFailedFlip) {
+    Demo demo("flip", true, true);
+    ASSERT_TRUE(demo.Start());
+    ASSERT_NE(WaitForDemoScreen(demo), nullptr) << "no 320x200 screen with the demo's window";
+    Sleep(500);
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = 640;
+    mode.dmPelsHeight = 480;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    ASSERT_EQ(ChangeDisplaySettingsA(&mode, 0), DISP_CHANGE_SUCCESSFUL);
+
+    HWND box = WaitForMessageBox(demo, [] {});
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(MessageBoxCaption(box), "Vornix");
+    EXPECT_EQ(MessageBoxText(box), "Unable to flip video buffers");
+    EXPECT_EQ(DismissAndWaitForExit(demo, box), 1u);
+}
+
 } // namespace
