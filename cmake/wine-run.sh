@@ -13,9 +13,7 @@
 # own and the program's output goes to files, which are printed once the program has ended.
 #
 # VORNIX_WINE_DESKTOP (default 640x480) sets the desktop size; "none" runs the program without
-# a virtual desktop, where DirectDraw cannot change the mode. With VORNIX_WINE_KEEP_DISPLAY
-# set, DISPLAY of the X server is written to $VORNIX_WINE_KEEP_DISPLAY for drivers that send
-# keys or take screenshots.
+# a virtual desktop, where DirectDraw cannot change the mode.
 set -uo pipefail
 
 if [ "${1:-}" != "--state" ] || [ $# -lt 3 ]; then
@@ -70,9 +68,6 @@ if [ ! -s "$run_dir/display" ]; then
     exit 125
 fi
 export DISPLAY=":$(head -n1 "$run_dir/display")"
-if [ -n "${VORNIX_WINE_KEEP_DISPLAY:-}" ]; then
-    echo "$DISPLAY" >"$VORNIX_WINE_KEEP_DISPLAY"
-fi
 
 if [ ! -f "$WINEPREFIX/.vornix-ready" ]; then
     rm -rf "$WINEPREFIX"

@@ -58,7 +58,8 @@ TEST(FrameSequence, DirectDrawFramesEqualTheCapturedFrames) {
     for (const auto& [index, count] : pixelsByIndex) {
         byIndex << " index " << index << ": " << count << " pixels;";
     }
-    EXPECT_EQ(differing, 0) << "first at frame " << firstDiffering << ";" << byIndex.str();
+    EXPECT_EQ(differing, 0) << "first at frame " << firstDiffering
+                            << " (its pixels are in first-differing-frame.raw);" << byIndex.str();
 }
 
 } // namespace
