@@ -80,13 +80,16 @@ public:
         RemoveDirectoryA(folder_.c_str());
     }
 
-    bool Start() {
+    // Starts the program from its folder, or with another working folder.
+    bool Start() { return StartIn(folder_); }
+    bool StartIn(const std::string& workingFolder) {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         std::string command = "\"" + folder_ + "\\vornix.exe\"";
         return CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                              folder_.c_str(), &startup, &process_) != FALSE;
+                              workingFolder.c_str(), &startup, &process_) != FALSE;
     }
+    const std::string& Folder() const { return folder_; }
 
     // The process's visible top-level windows of a class ("Surface", or "#32770" for a box).
     std::vector<HWND> Windows(const char* className) const {

@@ -166,6 +166,18 @@ TEST(VornixExe, WithoutThePluginShowsOneBoxAndKeepsTheDisplay) {
     EXPECT_EQ(CurrentDisplay().width, 640u);
 }
 
+// The plug-in is taken from the program's own folder only: one in the working folder (where the
+// module is found) does not stand in for it.
+TEST(VornixExe, IgnoresAPluginInTheWorkingFolder) {
+    Demo demo("program-only", false, false);
+    const Demo workingFolder("working-folder", true, true);
+    ASSERT_TRUE(demo.StartIn(workingFolder.Folder()));
+    HWND box = WaitForMessageBox(demo, [] {});
+    ASSERT_NE(box, nullptr) << "no message box";
+    EXPECT_EQ(MessageBoxText(box), "Unable to load npmod32.dll");
+    EXPECT_EQ(DismissAndWaitForExit(demo, box), 0u);
+}
+
 // Another program changing the mode takes the display away: the demo's surfaces are lost, its
 // next flip fails, and it reports that once the display is given back, ending with 1.
 TEST(VornixExe, WhenTheDisplayIsTakenAwayReportsTheFailedFlip) {
