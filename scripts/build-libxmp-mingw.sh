@@ -24,21 +24,39 @@ need_root() {
     "$@"
 }
 
-# apt-get source needs a deb-src entry; Debian 12 images usually ship only binary ones.
-# The entry mirrors the binary entry of the main archive.
-if ! apt-get source --print-uris libxmp >/dev/null 2>&1; then
-    list=/etc/apt/sources.list.d/vornix-deb-src.sources
-    if [ ! -f "$list" ]; then
-        echo "Adding a deb-src entry for Debian's source packages: $list"
-        codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
-        need_root sh -c "cat > '$list'" <<SOURCES
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: $codename $codename-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
+# apt-get source needs deb-src entries; Debian 12 images usually ship only binary ones. They are
+# made from the machine's own binary entries, so the sources come from the archive it already
+# uses: deb822 stanzas are copied with their type changed, one-line entries likewise.
+deb822_sources() {
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        awk 'BEGIN { RS = ""; ORS = "\n\n" }
+             /(^|\n)Types:[ \t]*deb([ \t]|\n|$)/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file"
+    done
+}
+
+one_line_sources() {
+    [ -f /etc/apt/sources.list ] || return 0
+    sed -n 's/^deb[ \t]/deb-src /p' /etc/apt/sources.list
+}
+
+add_source_entries() {
+    local entries
+    entries=$(deb822_sources)
+    if [ -n "$entries" ]; then
+        echo "Adding deb-src entries: /etc/apt/sources.list.d/vornix-deb-src.sources"
+        printf '%s\n' "$entries" | need_root tee /etc/apt/sources.list.d/vornix-deb-src.sources >/dev/null
     fi
+    entries=$(one_line_sources)
+    if [ -n "$entries" ]; then
+        echo "Adding deb-src entries: /etc/apt/sources.list.d/vornix-deb-src.list"
+        printf '%s\n' "$entries" | need_root tee /etc/apt/sources.list.d/vornix-deb-src.list >/dev/null
+    fi
+}
+
+if ! apt-get source --print-uris libxmp >/dev/null 2>&1; then
+    add_source_entries
     need_root apt-get update
 fi
 
