@@ -4,6 +4,7 @@
 
 #include "display/directdraw/directdraw_surface.h"
 #include "display/drawing_operations.h"
+#include "display/surface_clears.h"
 #include "display/surface_set.h"
 
 namespace {
@@ -39,20 +40,6 @@ HRESULT FindBackBuffer() {
         BindDirectDrawSurface(backBuffer, attached, screenWidth, screenHeight);
     }
     return status;
-}
-
-void ApplyClear(const OffscreenSurfaceDescription& description) {
-    const Rect whole = description.surface->Bounds();
-    switch (description.clear) {
-    case ClearAfterCreation::no:
-        break;
-    case ClearAfterCreation::wholeSurface:
-        ColorFill(*description.surface, nullptr, 0);
-        break;
-    case ClearAfterCreation::rectangle:
-        ColorFill(*description.surface, &whole, 0);
-        break;
-    }
 }
 
 } // namespace
@@ -91,7 +78,7 @@ std::optional<DisplayFailure> InitDisplay(HWND mainWindow) {
         if (Failed(created)) {
             return DisplayFailure{description.failureMessage, created};
         }
-        ApplyClear(description);
+        ApplyClearAfterCreation(description);
     }
     return std::nullopt;
 }

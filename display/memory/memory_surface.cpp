@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "display/drawing_operations.h"
+#include "display/surface_clears.h"
 #include "display/surface_set.h"
 
 Status CreateMemorySurface(IndexedSurface& surface, std::uint32_t width, std::uint32_t height,
@@ -45,17 +45,7 @@ Status CreateOffscreenMemorySurfaces(int* failedIndex) {
             }
             return status;
         }
-        const Rect whole = description.surface->Bounds();
-        switch (description.clear) {
-        case ClearAfterCreation::no:
-            break;
-        case ClearAfterCreation::wholeSurface:
-            ColorFill(*description.surface, nullptr, 0);
-            break;
-        case ClearAfterCreation::rectangle:
-            ColorFill(*description.surface, &whole, 0);
-            break;
-        }
+        ApplyClearAfterCreation(description);
     }
     return statusOk;
 }
