@@ -55,7 +55,17 @@ TEST(WaveOutDevice, PlaysTheModuleAsRenderedOffline) {
     EXPECT_EQ(destroy(player), 1);
     FreeLibrary(library);
 
-    const auto captured = ReadCapturedSound();
+    auto captured = ReadCapturedSound();
+    // When the device is reset, ALSA may fill the period it was writing with silence: that much
+    // at the very end was not sent by the plug-in. No more than one of our buffers may go.
+    const std::size_t bufferSamples = std::size_t{npmod32::kOutputRate} * 2 * 20 / 1000;
+    std::size_t padding = 0;
+    while (padding < captured.size() && captured[captured.size() - 1 - padding] == 0) {
+        ++padding;
+    }
+    padding -= padding % 2; // whole stereo frames only
+    ASSERT_LE(padding, bufferSamples) << "silence at the end of the capture";
+    captured.resize(captured.size() - padding);
     // At least a second of stereo sound went through the three buffers, over and over.
     ASSERT_GT(captured.size(), std::size_t{npmod32::kOutputRate} * 2) << CAPTURED_SOUND;
     const int frames = static_cast<int>(captured.size() / 2);
