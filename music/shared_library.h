@@ -1,6 +1,6 @@
 // The thin platform seam under the module-player binding: load a shared library by path, find
 // an exported function in it, free it, and name the folder of the running program.
-// native/shared_library_posix.cpp and win32/shared_library_win32.cpp implement it.
+// native/shared_library.cpp and win32/shared_library.cpp implement it.
 #pragma once
 
 #include <string>

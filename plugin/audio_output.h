@@ -1,5 +1,5 @@
 // The sound device a player plays through. One implementation per platform
-// (audio_output_sdl.cpp natively); each pulls interleaved stereo 16-bit PCM from a render
+// (native/audio_output.cpp natively); each pulls interleaved stereo 16-bit PCM from a render
 // function on its own thread while it is open.
 #pragma once
 

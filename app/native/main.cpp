@@ -2,7 +2,7 @@
 #include <SDL.h>
 
 #include "app/init_app.h"
-#include "app/native/native_platform.h"
+#include "app/native/shell.h"
 
 int main(int, char**) {
     NativePlatform platform;

@@ -6,9 +6,9 @@
 
 #include "assets/load_assets.h"
 #include "assets/palette.h"
-#include "display/directdraw/directdraw_display.h"
-#include "display/directdraw/directdraw_surface.h"
-#include "display/directdraw/line_pen.h"
+#include "display/win32/directdraw_display.h"
+#include "display/win32/directdraw_surface.h"
+#include "display/win32/line_pen.h"
 
 namespace {
 

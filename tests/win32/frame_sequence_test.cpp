@@ -12,9 +12,9 @@
 #include "demo/letter_path.h"
 #include "demo/render_frame.h"
 #include "directdraw_session.h"
-#include "display/directdraw/directdraw_display.h"
-#include "display/directdraw/directdraw_surface.h"
 #include "display/surface_set.h"
+#include "display/win32/directdraw_display.h"
+#include "display/win32/directdraw_surface.h"
 
 namespace {
 

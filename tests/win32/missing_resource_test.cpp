@@ -8,9 +8,9 @@
 
 #include "assets/load_assets.h"
 #include "directdraw_session.h"
-#include "display/directdraw/directdraw_surface.h"
 #include "display/drawing_operations.h"
 #include "display/surface_set.h"
+#include "display/win32/directdraw_surface.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "display/directdraw/directdraw_surface.h"
+#include "display/win32/directdraw_surface.h"
 
 #include <cstring>
 

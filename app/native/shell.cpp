@@ -1,4 +1,4 @@
-#include "app/native/native_platform.h"
+#include "app/native/shell.h"
 
 #include <climits>
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <windows.h>
 
 #include "assets/debug_string.h"
-#include "assets/win32/copy_bitmap_to_surface_win32.h"
+#include "assets/win32/copy_bitmap_to_surface.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "assets/win32/copy_bitmap_to_surface_win32.h"
+#include "assets/win32/copy_bitmap_to_surface.h"
 
 #include "assets/debug_string.h"
-#include "display/directdraw/directdraw_surface.h"
+#include "display/win32/directdraw_surface.h"
 
 Status CopyBitmapToSurface(IndexedSurface& surface, HBITMAP bitmap, int sourceX, int sourceY) {
     IDirectDrawSurface* target = DirectDrawSurfaceOf(surface);

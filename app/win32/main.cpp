@@ -2,7 +2,7 @@
 #include <windows.h>
 
 #include "app/init_app.h"
-#include "app/win32/win32_platform.h"
+#include "app/win32/shell.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     Win32Platform platform(instance, showCommand);

@@ -1,11 +1,11 @@
-#include "display/directdraw/directdraw_display.h"
+#include "display/win32/directdraw_display.h"
 
 #include <array>
 
-#include "display/directdraw/directdraw_surface.h"
 #include "display/drawing_operations.h"
 #include "display/surface_clears.h"
 #include "display/surface_set.h"
+#include "display/win32/directdraw_surface.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/win32/win32_platform.h"
+#include "app/win32/shell.h"
 
 #include <cstdlib>
 
 #include "app/cleanup.h"
 #include "app/error_report.h"
-#include "display/directdraw/directdraw_display.h"
-#include "display/directdraw/line_pen.h"
+#include "display/win32/directdraw_display.h"
+#include "display/win32/line_pen.h"
 
 namespace {
 

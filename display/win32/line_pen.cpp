@@ -1,4 +1,4 @@
-#include "display/directdraw/line_pen.h"
+#include "display/win32/line_pen.h"
 
 HPEN linePen = nullptr;
 

@@ -3,8 +3,8 @@
 // means; the memory surfaces follow what it does.
 #include "display/drawing_operations.h"
 
-#include "display/directdraw/directdraw_surface.h"
-#include "display/directdraw/line_pen.h"
+#include "display/win32/directdraw_surface.h"
+#include "display/win32/line_pen.h"
 
 namespace {
 
