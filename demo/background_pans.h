@@ -2,14 +2,7 @@
 // is copied opaquely and so also erases the previous frame; the overlay is keyed.
 #pragma once
 
-#include <cstdint>
-
-// The window's origin in the artwork and the side of its circuit it is travelling along.
-struct PanState {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t phase = 0;
-};
+#include "demo/pan_state.h"
 
 extern PanState backgroundPan;
 extern PanState overlayPan;

@@ -2,9 +2,7 @@
 
 #include "display/surface_set.h"
 
-std::array<BouncingLine, lineCount> lines;
-std::array<std::int32_t, lineCount> lineDown;
-std::array<std::int32_t, lineCount> lineRight;
+BouncingLinesState bouncingLinesState;
 
 namespace {
 
@@ -14,6 +12,7 @@ constexpr std::int32_t rightEdge = 320;
 } // namespace
 
 void SetLinesStartState() {
+    auto& [lines, lineDown, lineRight] = bouncingLinesState;
     for (int i = 0; i < lineCount; ++i) {
         lines[i] = {135, 3 * i, 185, 3 * i + 8};
         lineDown[i] = 1;
@@ -24,6 +23,7 @@ void SetLinesStartState() {
 void BouncingLines() {
     // A turn only flips the flag: the end that reached the edge is drawn there this frame and
     // comes back from the next one.
+    auto& [lines, lineDown, lineRight] = bouncingLinesState;
     for (int i = 0; i < lineCount; ++i) {
         BouncingLine& line = lines[i];
         if (lineDown[i] == 1) {

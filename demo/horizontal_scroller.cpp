@@ -18,9 +18,7 @@ HorizontalScroller topScroller{
     .outputSource = &scrollBuffer,
     .outputRect = {0, 0, 319, 7},
     .outputY = 7,
-    .cursor = {topText, topText},
-    .glyphX = 0,
-    .subStep = 0,
+    .state = {.cursor = {topText, topText}},
 };
 
 HorizontalScroller secondScroller{
@@ -34,9 +32,7 @@ HorizontalScroller secondScroller{
     .outputSource = &scrollBuffer2,
     .outputRect = {0, 0, 319, 7},
     .outputY = 24,
-    .cursor = {secondText, secondText},
-    .glyphX = 0,
-    .subStep = 0,
+    .state = {.cursor = {secondText, secondText}},
 };
 
 // Only the first 40 columns of its strip are used; the stretch reads 38 of them, so a new column
@@ -52,9 +48,7 @@ HorizontalScroller bigScroller{
     .outputSource = &scrollResizeBuffer,
     .outputRect = {0, 0, 320, 50},
     .outputY = 150,
-    .cursor = {bigText, bigText},
-    .glyphX = 0,
-    .subStep = 0,
+    .state = {.cursor = {bigText, bigText}},
 };
 
 namespace {
@@ -66,6 +60,7 @@ constexpr Rect stretchSource{0, 0, 38, glyphRows};
 } // namespace
 
 void HorizontalScroller::Draw(const IndexedSurface& sheet) {
+    auto& [cursor, glyphX, subStep] = state;
     if (subStep == 0) {
         glyphX = GlyphOffset8(NextChar(cursor));
     }
@@ -79,17 +74,5 @@ void HorizontalScroller::Draw(const IndexedSurface& sheet) {
     subStep += columnsPerFrame;
     if (subStep == glyphWidth) {
         subStep = 0;
-    }
-}
-
-void HorizontalScroller::Reset() {
-    cursor = {text, text};
-    glyphX = 0;
-    subStep = 0;
-    if (strip->Exists()) {
-        ColorFill(*strip, nullptr, 0);
-    }
-    if (stretchTarget != nullptr && stretchTarget->Exists()) {
-        ColorFill(*stretchTarget, nullptr, 0);
     }
 }

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "demo/scroll_texts.h"
+#include "demo/horizontal_scroller_state.h"
 #include "display/indexed_surface.h"
 #include "display/rect.h"
 
@@ -25,15 +25,12 @@ struct HorizontalScroller {
     Rect outputRect;
     std::int32_t outputY;
 
-    // What moves from frame to frame, besides the strip's pixels.
-    TextCursor cursor;
-    std::int32_t glyphX;
-    std::int32_t subStep;
+    HorizontalScrollerState state;
 
     // One frame of the scroller with its glyph sheet (40 cells of 8x8).
     void Draw(const IndexedSurface& sheet);
-    // Back to the start of the text with an empty strip (and stretch buffer).
-    void Reset();
+    // The state it starts from: the cursor at the start of its text.
+    HorizontalScrollerState StartState() const { return {.cursor = {text, text}}; }
 };
 
 // Rows 7-13, one column a frame; switched on after frame 1500.

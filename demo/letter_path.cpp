@@ -9,8 +9,7 @@
 std::int16_t xPath[pathLength];
 std::int16_t yPath[pathLength];
 
-std::int32_t waveIndex = 0;
-std::int32_t waveReverse = 0;
+LetterWaveState letterWaveState;
 
 namespace {
 
@@ -68,6 +67,7 @@ void BuildPathTables() {
 void LetterWave(const IndexedSurface& letterStrip) {
     // The direction is read once: the chain that hits an end finishes the frame the way it began
     // and folds back around its trailing letter in the next frame.
+    auto& [waveIndex, waveReverse] = letterWaveState;
     const bool reverse = waveReverse != 0;
     for (int q = 0; q < letterCount; ++q) {
         const int cell = letterCount - 1 - q;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "demo/letter_wave_state.h"
 #include "display/indexed_surface.h"
 
 // Three segments: 0-359 a growing loop, 360-719 a swing that dips below row 100, 720-1439 a
@@ -11,9 +12,7 @@ inline constexpr int pathLength = 1440;
 extern std::int16_t xPath[pathLength];
 extern std::int16_t yPath[pathLength];
 
-// The entry at which the next frame draws its first letter, and 0 forward / non-zero back.
-extern std::int32_t waveIndex;
-extern std::int32_t waveReverse;
+extern LetterWaveState letterWaveState;
 
 // Builds xPath and yPath, then puts the bouncing lines into their start state.
 void BuildPathTables();

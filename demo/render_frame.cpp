@@ -1,5 +1,7 @@
 #include "demo/render_frame.h"
 
+#include <initializer_list>
+
 #include "demo/background_pans.h"
 #include "demo/bouncing_lines.h"
 #include "demo/horizontal_scroller.h"
@@ -40,14 +42,24 @@ void RenderFrame() {
 }
 
 void ResetDemoState() {
+    // Each layer's state is replaced whole by the value it has before start-up, so a member
+    // added to a layer's state is reset with the others; then start-up's BuildPathTables runs
+    // again, which also gives the lines their start state.
     frameCounter = 0;
-    backgroundPan = {};
-    overlayPan = {};
-    waveIndex = 0;
-    waveReverse = 0;
+    backgroundPan = PanState{};
+    overlayPan = PanState{};
+    bouncingLinesState = BouncingLinesState{};
+    letterWaveState = LetterWaveState{};
+    verticalScrollerState = VerticalScrollerState{};
+    for (HorizontalScroller* scroller : {&topScroller, &secondScroller, &bigScroller}) {
+        scroller->state = scroller->StartState();
+    }
     BuildPathTables();
-    topScroller.Reset();
-    secondScroller.Reset();
-    bigScroller.Reset();
-    ResetVerticalScroller();
+    // The pixels the scrollers carry from frame to frame.
+    for (IndexedSurface* surface : {&scrollBuffer, &scrollBuffer2, &scrollBuffer3,
+                                    &scrollResizeBuffer, &verticalScrollResizeBuffer}) {
+        if (surface->Exists()) {
+            ColorFill(*surface, nullptr, 0);
+        }
+    }
 }

@@ -3,7 +3,7 @@
 #include "display/drawing_operations.h"
 #include "display/surface_set.h"
 
-VerticalScrollerState verticalScrollerState{{verticalText, verticalText}, 0, 0};
+VerticalScrollerState verticalScrollerState;
 
 namespace {
 
@@ -30,12 +30,5 @@ void VerticalScroller(const IndexedSurface& sheet) {
     ++state.subStep;
     if (state.subStep == glyphSize) {
         state.subStep = 0;
-    }
-}
-
-void ResetVerticalScroller() {
-    verticalScrollerState = {{verticalText, verticalText}, 0, 0};
-    if (verticalScrollResizeBuffer.Exists()) {
-        ColorFill(verticalScrollResizeBuffer, nullptr, 0);
     }
 }

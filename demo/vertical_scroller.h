@@ -4,16 +4,8 @@
 
 #include <cstdint>
 
-#include "demo/scroll_texts.h"
+#include "demo/vertical_scroller_state.h"
 #include "display/indexed_surface.h"
-
-struct VerticalScrollerState {
-    TextCursor cursor;
-    // x of the current glyph's cell in the 16-pixel sheet.
-    std::int32_t glyphX;
-    // The glyph row, 0 to 15, that enters next.
-    std::int32_t subStep;
-};
 
 extern VerticalScrollerState verticalScrollerState;
 
@@ -23,6 +15,3 @@ inline constexpr std::int32_t verticalColumnX[6] = {0, 32, 64, 240, 272, 304};
 // One frame with the 16x16 glyph sheet (verticalFont): feeds one glyph row into row 199 of
 // verticalScrollResizeBuffer, shifts the column up one row and copies it keyed six times.
 void VerticalScroller(const IndexedSurface& sheet);
-
-// Back to the start of the text with an empty column.
-void ResetVerticalScroller();

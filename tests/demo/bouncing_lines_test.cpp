@@ -18,10 +18,10 @@ class BouncingLinesTest : public DemoTest {
 protected:
     // history[n] holds the lines as drawn by call n (history[0] is the start state).
     static std::vector<LineSet> Run(int calls) {
-        std::vector<LineSet> history{lines};
+        std::vector<LineSet> history{bouncingLinesState.lines};
         for (int n = 1; n <= calls; ++n) {
             BouncingLines();
-            history.push_back(lines);
+            history.push_back(bouncingLinesState.lines);
         }
         return history;
     }
@@ -110,7 +110,7 @@ TEST_F(BouncingLinesTest, DrawsRedLinesClippedToTheFrame) {
         BouncingLines();
     }
     ColorFill(tempBackBuffer, nullptr, 0);
-    DrawLine(tempBackBuffer, lines);
+    DrawLine(tempBackBuffer, bouncingLinesState.lines);
     int redInLastColumn = 0;
     for (std::int32_t y = 0; y < 200; ++y) {
         for (std::int32_t x = 0; x < 320; ++x) {
@@ -120,7 +120,7 @@ TEST_F(BouncingLinesTest, DrawsRedLinesClippedToTheFrame) {
         redInLastColumn += PixelAt(tempBackBuffer, 319, y) == lineIndex ? 1 : 0;
     }
     EXPECT_GT(redInLastColumn, 0) << "lines ending at x 321 still reach column 319";
-    EXPECT_EQ(PixelAt(tempBackBuffer, 203, lines[0].y1), lineIndex);
+    EXPECT_EQ(PixelAt(tempBackBuffer, 203, bouncingLinesState.lines[0].y1), lineIndex);
 }
 
 } // namespace

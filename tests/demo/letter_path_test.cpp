@@ -94,7 +94,7 @@ protected:
     };
 
     static Call DrawOneCall() {
-        Call call{waveIndex, waveReverse != 0, {}};
+        Call call{letterWaveState.waveIndex, letterWaveState.waveReverse != 0, {}};
         ColorFill(tempBackBuffer, nullptr, 0);
         LetterWave(sprites);
         for (std::int32_t y = 0; y < 200; ++y) {
@@ -153,8 +153,8 @@ TEST_F(LetterWaveTest, RunsA2595CallCycleInsideTheTables) {
     int lowestForward = pathLength, highestForward = -1;
     int lowestBack = pathLength, highestBack = -1;
     for (int call = 1; call <= 2595; ++call) {
-        const std::int32_t s = waveIndex;
-        const bool reverse = waveReverse != 0;
+        const std::int32_t s = letterWaveState.waveIndex;
+        const bool reverse = letterWaveState.waveReverse != 0;
         ASSERT_EQ(s, call <= 1345 ? call - 1 : 1345 - (call - 1346)) << "call " << call;
         ASSERT_EQ(reverse, call > 1345) << "call " << call;
         if (reverse) {
@@ -170,8 +170,8 @@ TEST_F(LetterWaveTest, RunsA2595CallCycleInsideTheTables) {
     EXPECT_EQ(highestForward, 1432);
     EXPECT_EQ(lowestBack, 8);
     EXPECT_EQ(highestBack, 1345);
-    EXPECT_EQ(waveIndex, 0);
-    EXPECT_EQ(waveReverse, 0);
+    EXPECT_EQ(letterWaveState.waveIndex, 0);
+    EXPECT_EQ(letterWaveState.waveReverse, 0);
 }
 
 } // namespace

@@ -116,14 +116,14 @@ TEST_F(RenderFrameTest, CounterStopsAt10000WhileLayersAnimate) {
     RunUntilFrame(9999);
     for (int i = 0; i < 50; ++i) {
         const PanState pan = backgroundPan;
-        const std::int32_t wave = waveIndex;
-        const std::int32_t step = secondScroller.subStep;
+        const std::int32_t wave = letterWaveState.waveIndex;
+        const std::int32_t step = secondScroller.state.subStep;
         const std::int32_t verticalStep = verticalScrollerState.subStep;
         RenderFrame();
         ASSERT_EQ(frameCounter, i == 0 ? 9999u + 1 : frameCounterLimit);
         EXPECT_TRUE(pan.x != backgroundPan.x || pan.y != backgroundPan.y);
-        EXPECT_NE(wave, waveIndex);
-        EXPECT_NE(step, secondScroller.subStep);
+        EXPECT_NE(wave, letterWaveState.waveIndex);
+        EXPECT_NE(step, secondScroller.state.subStep);
         EXPECT_NE(verticalStep, verticalScrollerState.subStep);
     }
 }

@@ -184,10 +184,13 @@ TEST_F(ScrollersTest, StepsAndTextPeriods) {
         TextCursor* cursor;
         std::int32_t* subStep;
     };
+    HorizontalScrollerState& top = topScroller.state;
+    HorizontalScrollerState& second = secondScroller.state;
+    HorizontalScrollerState& big = bigScroller.state;
     Case cases[] = {
-        {"top", 1501, 4640, {0, 1, 2, 3, 4, 5, 6, 7}, &topScroller.cursor, &topScroller.subStep},
-        {"second", 351, 1656, {0, 2, 4, 6}, &secondScroller.cursor, &secondScroller.subStep},
-        {"big", 2001, 496, {0, 1, 2, 3, 4, 5, 6, 7}, &bigScroller.cursor, &bigScroller.subStep},
+        {"top", 1501, 4640, {0, 1, 2, 3, 4, 5, 6, 7}, &top.cursor, &top.subStep},
+        {"second", 351, 1656, {0, 2, 4, 6}, &second.cursor, &second.subStep},
+        {"big", 2001, 496, {0, 1, 2, 3, 4, 5, 6, 7}, &big.cursor, &big.subStep},
         {"vertical",
          1501,
          2560,
