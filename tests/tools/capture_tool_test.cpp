@@ -212,6 +212,181 @@ TEST_F(CaptureToolTest, InterruptedRunLeavesNoFiles) {
     EXPECT_TRUE(FilesIn(folder).empty());
 }
 
+// A full disk, as a device (/dev/full) and as a file system that refuses to grow a file (a file
+// size limit, with SIGXFSZ ignored as a full disk sends no signal): every output that fails
+// gives one line and exit status 2, and takes the run's other outputs and temporary files with
+// it, also those already complete.
+TEST_F(CaptureToolTest, FullDiskFailsWithOneLineAndLeavesNoFiles) {
+    struct FullDisk {
+        std::vector<std::string> arguments; // "{dir}" is the test's folder
+        int sizeLimit;                      // in blocks of 512 bytes; 0: the output is /dev/full
+        std::string message;
+    };
+    const std::vector<FullDisk> cases = {
+        {{"--gif", "/dev/full"}, 0, "cannot write '/dev/full': No space left on device"},
+        {{"--png", "{dir}/p-%d.png", "--gif", "/dev/full"},
+         0,
+         "cannot write '/dev/full': No space left on device"},
+        {{"--palette", "/dev/full"}, 0, "cannot write '/dev/full': No space left on device"},
+        {{"--raw", "/dev/full", "--png", "{dir}/p-%d.png"},
+         0,
+         "cannot write '/dev/full': No space left on device"},
+        {{"--gif", "{dir}/a.gif"}, 100, "cannot write '{dir}/a.gif': File too large"},
+        // The PNG files (6 KB each) are complete when the GIF reaches the limit.
+        {{"--png", "{dir}/p-%d.png", "--gif", "{dir}/a.gif"},
+         100,
+         "cannot write '{dir}/a.gif': File too large"},
+        {{"--png", "{dir}/p-%d.png"}, 8, "cannot write '{dir}/p-1.png': File too large"},
+        {{"--raw", "{dir}/a.raw", "--palette", "{dir}/demo.pal"},
+         100,
+         "cannot write '{dir}/a.raw': File too large"},
+    };
+    for (const auto& disk : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::vector<std::string> arguments = {"--frames", "1-60"};
+        for (const auto& argument : disk.arguments) {
+            arguments.push_back(ReplaceAll(argument, "{dir}", folder.string()));
+        }
+        ToolRun run;
+        if (disk.sizeLimit != 0) {
+            const std::string limit =
+                "trap '' XFSZ; ulimit -f " + std::to_string(disk.sizeLimit) + "; exec \"$@\"";
+            arguments.insert(arguments.begin(), {"-c", limit, "sh", capture});
+            run = RunTool("sh", arguments);
+        } else {
+            run = Capture(arguments);
+        }
+        const std::string context = testing::PrintToString(disk.arguments);
+        EXPECT_EQ(run.exitStatus, 2) << context;
+        EXPECT_EQ(run.standardError,
+                  "vornix-capture: " + ReplaceAll(disk.message, "{dir}", folder.string()) + "\n")
+            << context;
+        EXPECT_TRUE(FilesIn(folder).empty()) << context << testing::PrintToString(FilesIn(folder));
+    }
+}
+
+// A run is all or nothing: files that existed before it keep their contents when a later output
+// fails, and when the run is interrupted, even those whose new version was already complete.
+TEST_F(CaptureToolTest, FailedOrInterruptedRunKeepsEarlierFiles) {
+    const std::vector<std::string> earlier = {"a.gif", "demo.pal", "p-1.png", "p-5.png"};
+    const auto plantEarlierFiles = [&] {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const auto& name : earlier) {
+            std::ofstream(In(name)) << "earlier " << name;
+        }
+    };
+    const auto expectEarlierFiles = [&](const std::string& context) {
+        EXPECT_EQ(FilesIn(folder), earlier) << context;
+        for (const auto& name : earlier) {
+            EXPECT_EQ(ReadFileBytes(In(name)), "earlier " + name) << context << " " << name;
+        }
+    };
+
+    plantEarlierFiles();
+    const auto failed = RunTool(capture,
+                                {"--frames", "1-30", "--palette", In("demo.pal"), "--gif",
+                                 In("a.gif"), "--png", In("p-%d.png"), "--raw", "-"},
+                                "/dev/full");
+    EXPECT_EQ(failed.exitStatus, 2);
+    EXPECT_EQ(failed.standardError,
+              "vornix-capture: cannot write to standard output: No space left on device\n");
+    expectEarlierFiles("failed run");
+
+    plantEarlierFiles();
+    const auto interrupted = RunTool(
+        capture, {"--frames", "1-1000000", "--png", In("p-%d.png"), "--palette", In("demo.pal")},
+        {}, [this](pid_t child) {
+            // Waits until frame 5 and more are done, so p-5.png has a new version waiting.
+            for (int attempt = 0; attempt < 1000 && CountEntriesWhileChanging(folder) < 12;
+                 ++attempt) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            EXPECT_GE(CountEntriesWhileChanging(folder), 12u);
+            kill(child, SIGINT);
+        });
+    EXPECT_EQ(interrupted.endingSignal, SIGINT);
+    EXPECT_EQ(interrupted.standardError, "");
+    expectEarlierFiles("interrupted run");
+
+    // The last step fails: a folder appears where the GIF goes while the frames are rendered.
+    // The palette put in place before it is taken back and the earlier one restored.
+    plantEarlierFiles();
+    const auto blocked = RunTool(
+        capture, {"--frames", "1-3000", "--palette", In("demo.pal"), "--gif", In("new.gif")}, {},
+        [&](pid_t) {
+            for (int attempt = 0; attempt < 1000 && CountEntriesWhileChanging(folder) < 6;
+                 ++attempt) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            fs::create_directory(In("new.gif"));
+        });
+    EXPECT_EQ(blocked.exitStatus, 2);
+    EXPECT_EQ(blocked.standardError,
+              "vornix-capture: cannot write '" + In("new.gif") + "': Is a directory\n");
+    fs::remove(In("new.gif"));
+    expectEarlierFiles("run failing while its files are put in place");
+}
+
+// The temporary file's name does not grow with the output's own name, so every name the file
+// system takes can be written; one longer than that is refused with the system's reason.
+TEST_F(CaptureToolTest, LongestFileNamesAreWritten) {
+    for (const std::size_t length : {248u, 250u, 255u}) {
+        const std::string name = std::string(length - 4, 'n') + ".raw";
+        const auto run = Capture({"--frames", "3", "--raw", In(name)});
+        EXPECT_EQ(run.exitStatus, 0) << length << run.standardError;
+        EXPECT_EQ(ReadFileBytes(In(name)).size(), frameBytes) << length;
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{name}) << length;
+        fs::remove(In(name));
+    }
+    const std::string tooLong = In(std::string(252, 'n') + ".raw");
+    const auto refused = Capture({"--frames", "3", "--raw", tooLong, "--gif", In("a.gif")});
+    EXPECT_EQ(refused.exitStatus, 2);
+    EXPECT_EQ(refused.standardError,
+              "vornix-capture: cannot write '" + tooLong + "': File name too long\n");
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+// Two outputs that would write one file are refused before anything is rendered, however the
+// path is spelt, and also when a PNG file of the range is the other output.
+TEST_F(CaptureToolTest, RefusesOneFileForTwoOutputs) {
+    struct Clash {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Clash> clashes = {
+        {{"--raw", "{dir}/x", "--gif", "{dir}/x"}, "--raw and --gif would both write '{dir}/x'"},
+        {{"--palette", "{dir}/x", "--raw", "{dir}/./sub/../x"},
+         "--palette and --raw would both write '{dir}/./sub/../x'"},
+        {{"--frames", "7-12", "--png", "{dir}/f-%03d.png", "--gif", "{dir}/f-010.png"},
+         "--png and --gif would both write '{dir}/f-010.png' (frame 10)"},
+        {{"--frames", "7-12", "--png", "{dir}/sub/%d", "--palette", "{dir}/sub/7"},
+         "--png and --palette would both write '{dir}/sub/7' (frame 7)"},
+    };
+    for (const auto& clash : clashes) {
+        fs::remove_all(folder);
+        fs::create_directories(folder / "sub");
+        std::vector<std::string> arguments;
+        for (const auto& argument : clash.arguments) {
+            arguments.push_back(ReplaceAll(argument, "{dir}", folder.string()));
+        }
+        const auto run = Capture(arguments);
+        const std::string context = testing::PrintToString(clash.arguments);
+        EXPECT_EQ(run.exitStatus, 2) << context;
+        EXPECT_EQ(run.standardError,
+                  "vornix-capture: " + ReplaceAll(clash.message, "{dir}", folder.string()) + "\n")
+            << context;
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"sub"}) << context;
+    }
+    // Names of frames outside the range, and a file of the same name in another folder, are
+    // other files.
+    fs::create_directories(folder / "sub");
+    const auto apart = Capture({"--frames", "7-12", "--png", In("f-%03d.png"), "--gif",
+                                In("f-013.png"), "--raw", In("sub/f-010.png")});
+    EXPECT_EQ(apart.exitStatus, 0) << apart.standardError;
+}
+
 // Frames FIRST-LAST are the frames FIRST to LAST of a run from frame 1, whether they are asked
 // for as a range, as one number, or through standard output.
 TEST_F(CaptureToolTest, RawFramesAreTheSliceOfAWholeRun) {

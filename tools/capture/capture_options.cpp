@@ -1,7 +1,9 @@
 #include "capture_options.h"
 
 #include <charconv>
+#include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "capture_error.h"
 #include "file_name_pattern.h"
@@ -28,9 +30,10 @@ Options:
                        that it plays at the demo's own 70 frames per second
   --help               show this text and exit
 
-At least one of --raw, --palette, --png and --gif is required. Each file is written under a
-temporary name in its own folder and renamed when complete, so a failed run leaves nothing
-behind. Exit status: 0 on success, 1 when the demo cannot start, 2 for a bad command line or an
+At least one of --raw, --palette, --png and --gif is required, each naming a file of its own.
+Each file is written under a temporary name in its own folder, and all are renamed into place
+once every output is complete: a failed or interrupted run leaves nothing behind, and files of
+the same names as they were. Exit status: 0 on success, 1 when the demo cannot start, 2 for a bad command line or an
 output that cannot be written.
 
 Example, a GIF of the opening 20 seconds:
@@ -47,6 +50,77 @@ std::optional<std::uint32_t> ParseFrameNumber(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+struct NamedOutput {
+    std::string option;
+    std::string path;
+};
+
+// The same file however it is spelt: ".", ".." and doubled slashes taken out of the absolute
+// path. Links are not followed, so that parsing touches no file.
+std::string NormalPath(const std::string& path) {
+    std::error_code error;
+    const auto folder = std::filesystem::current_path(error);
+    return (folder / path).lexically_normal().string();
+}
+
+// The frame whose PNG file is `path`, if one of the range is.
+std::optional<std::uint32_t> PngFrameNamed(const std::string& pattern, FrameRange frames,
+                                           const std::string& path) {
+    const auto parsed = FileNamePattern::Parse(pattern);
+    // Where the number goes in the normal form of every name of the pattern: a marker that
+    // lexically_normal keeps as it is.
+    const std::string marked = NormalPath(parsed.Before() + '\x01' + parsed.After());
+    const auto marker = marked.find('\x01');
+    const std::string before = marked.substr(0, marker);
+    const std::string after = marked.substr(marker + 1);
+    const std::string wanted = NormalPath(path);
+    if (wanted.size() < before.size() + after.size() || !wanted.starts_with(before) ||
+        !wanted.ends_with(after)) {
+        return std::nullopt;
+    }
+    // The digits with the padding that flags and a width can add.
+    std::string_view digits(wanted);
+    digits = digits.substr(before.size(), digits.size() - before.size() - after.size());
+    while (!digits.empty() && (digits.front() == ' ' || digits.front() == '+')) {
+        digits.remove_prefix(1);
+    }
+    while (!digits.empty() && digits.back() == ' ') {
+        digits.remove_suffix(1);
+    }
+    const auto number = ParseFrameNumber(digits);
+    if (!number || *number < frames.first || *number > frames.last ||
+        NormalPath(parsed.Format(*number)) != wanted) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Two outputs into one file would lose one of them; refused before anything is written.
+void CheckOutputsApart(const std::vector<NamedOutput>& outputs, FrameRange frames) {
+    for (std::size_t later = 1; later < outputs.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            const auto& a = outputs[earlier];
+            const auto& b = outputs[later];
+            const auto clash = [&](const std::string& path, const std::string& detail) {
+                return CaptureError(a.option + " and " + b.option + " would both write '" + path +
+                                    "'" + detail);
+            };
+            if (a.path == "-" || b.path == "-") {
+                continue;
+            }
+            if (a.option == "--png" || b.option == "--png") {
+                const auto& png = a.option == "--png" ? a : b;
+                const auto& other = a.option == "--png" ? b : a;
+                if (const auto frame = PngFrameNamed(png.path, frames, other.path)) {
+                    throw clash(other.path, " (frame " + std::to_string(*frame) + ")");
+                }
+            } else if (NormalPath(a.path) == NormalPath(b.path)) {
+                throw clash(b.path, "");
+            }
+        }
+    }
 }
 
 void StoreOnce(std::optional<std::string>& slot, const std::string& option,
@@ -89,6 +163,7 @@ FrameRange ParseFrameRange(const std::string& text) {
 CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments) {
     CaptureOptions options;
     bool framesGiven = false;
+    std::vector<NamedOutput> outputs;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         std::string option = arguments[index];
         std::optional<std::string> inlineValue;
@@ -120,13 +195,17 @@ CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments) {
             framesGiven = true;
         } else if (option == "--raw") {
             StoreOnce(options.rawPath, option, value());
+            outputs.push_back({option, *options.rawPath});
         } else if (option == "--palette") {
             StoreOnce(options.palettePath, option, value());
+            outputs.push_back({option, *options.palettePath});
         } else if (option == "--png") {
             StoreOnce(options.pngPattern, option, value());
             FileNamePattern::Parse(*options.pngPattern);
+            outputs.push_back({option, *options.pngPattern});
         } else if (option == "--gif") {
             StoreOnce(options.gifPath, option, value());
+            outputs.push_back({option, *options.gifPath});
         } else if (option.starts_with("-")) {
             throw CaptureError("unknown option '" + option + "' (see --help)");
         } else {
@@ -144,6 +223,7 @@ CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments) {
     if (!options.rawPath && !options.palettePath && !options.pngPattern && !options.gifPath) {
         throw CaptureError("no output chosen: give --raw, --palette, --png or --gif (see --help)");
     }
+    CheckOutputsApart(outputs, options.frames);
     return options;
 }
 

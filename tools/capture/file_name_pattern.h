@@ -15,6 +15,9 @@ public:
     static FileNamePattern Parse(const std::string& pattern);
 
     std::string Format(std::uint32_t number) const;
+    // The literal text around the number.
+    const std::string& Before() const { return before; }
+    const std::string& After() const { return after; }
 
 private:
     std::string before;

@@ -6,9 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "assets/palette.h"
 #include "display/indexed_surface.h"
+#include "output_file.h"
 
 inline constexpr std::uint32_t frameWidth = 320;
 inline constexpr std::uint32_t frameHeight = 200;
@@ -29,9 +31,9 @@ public:
     virtual ~FrameWriter() = default;
     // Called for each frame of the range, in order; a writer may keep only some of them.
     virtual void WriteFrame(std::uint32_t number, FramePixels frame) = 0;
-    // Completes the output and puts it in place.
-    virtual void Commit() = 0;
-    // Called once every output is committed. A writer destroyed before Keep removes whatever it
-    // wrote, so that a failed run leaves no output at all.
-    virtual void Keep() = 0;
+    // Completes the output; its files then wait under temporary names.
+    virtual void Finish() = 0;
+    // The files to put in place once every output is finished. A writer destroyed before they
+    // are put in place removes them, so that a failed run leaves no output at all.
+    virtual void ListFiles(std::vector<OutputFile*>& files) = 0;
 };

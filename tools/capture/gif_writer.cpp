@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include <gif_lib.h>
@@ -12,6 +13,13 @@ namespace {
 int WriteToOutput(GifFileType* gif, const GifByteType* data, int size) {
     auto* file = static_cast<OutputFile*>(gif->UserData);
     return file->TryWrite(data, static_cast<std::size_t>(size)) ? size : 0;
+}
+
+// giflib has no text for some of the codes it leaves behind (a failed write in an extension
+// leaves 0).
+std::string GifReason(int errorCode) {
+    const char* text = GifErrorString(errorCode);
+    return text != nullptr ? text : "giflib error " + std::to_string(errorCode);
 }
 
 // NETSCAPE2.0 application extension: loop count 0, that is, forever.
@@ -33,7 +41,7 @@ GifWriter::GifWriter(const std::string& path, std::uint32_t first, const Palette
     int error = 0;
     gif = EGifOpen(&file, WriteToOutput, &error);
     if (!gif) {
-        file.Fail(GifErrorString(error));
+        file.Fail(GifReason(error));
     }
     std::array<GifColorType, 256> colours{};
     for (std::size_t index = 0; index < palette.size(); ++index) {
@@ -41,7 +49,7 @@ GifWriter::GifWriter(const std::string& path, std::uint32_t first, const Palette
     }
     ColorMapObject* colourMap = GifMakeMapObject(256, colours.data());
     if (!colourMap) {
-        file.Fail(GifErrorString(E_GIF_ERR_NOT_ENOUGH_MEM));
+        file.Fail(GifReason(E_GIF_ERR_NOT_ENOUGH_MEM));
     }
     EGifSetGifVersion(gif, true);
     const int described = EGifPutScreenDesc(gif, frameWidth, frameHeight, 8, 0, colourMap);
@@ -88,15 +96,15 @@ void GifWriter::WriteFrame(std::uint32_t number, FramePixels frame) {
     }
 }
 
-void GifWriter::Commit() {
+void GifWriter::Finish() {
     int error = 0;
     const int closed = EGifCloseFile(std::exchange(gif, nullptr), &error);
     Check(closed, error);
-    file.Commit();
+    file.Finish();
 }
 
 void GifWriter::Check(int result, int errorCode) {
     if (result == GIF_ERROR) {
-        file.Fail(GifErrorString(errorCode));
+        file.Fail(GifReason(errorCode));
     }
 }

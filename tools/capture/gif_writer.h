@@ -24,8 +24,8 @@ public:
     ~GifWriter() override;
 
     void WriteFrame(std::uint32_t number, FramePixels frame) override;
-    void Commit() override;
-    void Keep() override { file.Keep(); }
+    void Finish() override;
+    void ListFiles(std::vector<OutputFile*>& files) override { files.push_back(&file); }
 
 private:
     // Throws CaptureError for a failed giflib call.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -130,11 +131,18 @@ int Capture(const CaptureOptions& options) {
     }
     progress.Clear();
     for (auto& writer : writers) {
-        writer->Commit();
+        writer->Finish();
     }
+    if (interruptSignal != 0) {
+        throw Interrupted{};
+    }
+    // From here on the run completes: a signal now would only stop it halfway through putting
+    // the files in place.
+    std::vector<OutputFile*> files;
     for (auto& writer : writers) {
-        writer->Keep();
+        writer->ListFiles(files);
     }
+    OutputFile::PutInPlace(files);
     return 0;
 }
 
@@ -161,6 +169,20 @@ int main(int argc, char** argv) {
             EndByInterruptSignal();
         }
         Complain(error.what());
+        return exitBadRequest;
+    } catch (const std::bad_alloc&) {
+        Complain("out of memory");
+        return exitBadRequest;
+    } catch (const std::exception& error) {
+        // Whatever a library throws ends the run the same way: one line, and the temporary
+        // files removed as the stack unwinds.
+        if (interruptSignal != 0) {
+            EndByInterruptSignal();
+        }
+        Complain(error.what());
+        return exitBadRequest;
+    } catch (...) {
+        Complain("unexpected failure");
         return exitBadRequest;
     }
 }

@@ -23,12 +23,53 @@ mode_t NewFileMode() {
     return static_cast<mode_t>(0666 & ~mask);
 }
 
-std::string TemporaryPathFor(const std::string& path) {
+std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
-    const std::string folder =
-        slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return folder + "." + name + ".XXXXXX";
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A name of fixed length beside the output, so that an output name as long as the file system
+// allows still leaves room for it.
+std::string TemporaryPatternBeside(const std::string& path) {
+    return FolderOf(path) + ".vornix-XXXXXX";
+}
+
+// Creates a unique file beside path; -1 with errno set when it cannot.
+int CreateTemporaryBeside(const std::string& path, std::string& created) {
+    const std::string pattern = TemporaryPatternBeside(path);
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int descriptor = mkstemp(buffer.data());
+    if (descriptor >= 0) {
+        created = buffer.data();
+    }
+    return descriptor;
+}
+
+// A second name for the file at path, so that it survives being renamed over. Empty when there
+// is no such file or the file system cannot link (the file is then replaced without a way
+// back).
+std::string LinkBackup(const std::string& path) {
+    struct stat existing {};
+    if (lstat(path.c_str(), &existing) != 0) {
+        return {};
+    }
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        std::string name;
+        const int descriptor = CreateTemporaryBeside(path, name);
+        if (descriptor < 0) {
+            return {};
+        }
+        close(descriptor);
+        unlink(name.c_str());
+        if (link(path.c_str(), name.c_str()) == 0) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    return {};
 }
 
 } // namespace
@@ -67,20 +108,17 @@ void OutputFile::OpenDirectly() {
 
 void OutputFile::OpenTemporary(const std::string& target) {
     targetPath = target;
-    const std::string pattern = TemporaryPathFor(target);
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int descriptor = mkstemp(buffer.data());
+    const int descriptor = CreateTemporaryBeside(target, temporaryPath);
     if (descriptor < 0) {
         FailWithErrno(errno);
     }
-    temporaryPath = buffer.data();
     fchmod(descriptor, NewFileMode());
     stream = fdopen(descriptor, "wb");
     if (!stream) {
         const int error = errno;
         close(descriptor);
         unlink(temporaryPath.c_str());
+        temporaryPath.clear();
         FailWithErrno(error);
     }
 }
@@ -95,9 +133,9 @@ OutputFile OutputFile::StandardOutput() {
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : path(std::move(other.path)), targetPath(std::move(other.targetPath)),
-      temporaryPath(std::move(other.temporaryPath)), stream(std::exchange(other.stream, nullptr)),
-      isStandardOutput(other.isStandardOutput), committed(std::exchange(other.committed, false)),
-      kept(other.kept), pendingError(other.pendingError) {}
+      temporaryPath(std::exchange(other.temporaryPath, {})),
+      stream(std::exchange(other.stream, nullptr)), isStandardOutput(other.isStandardOutput),
+      pendingError(other.pendingError) {}
 
 OutputFile::~OutputFile() {
     if (isStandardOutput) {
@@ -105,11 +143,9 @@ OutputFile::~OutputFile() {
     }
     if (stream) {
         std::fclose(stream);
-        if (!temporaryPath.empty()) {
-            unlink(temporaryPath.c_str());
-        }
-    } else if (committed && !kept && !temporaryPath.empty()) {
-        unlink(targetPath.c_str());
+    }
+    if (!temporaryPath.empty()) {
+        unlink(temporaryPath.c_str());
     }
 }
 
@@ -130,7 +166,7 @@ void OutputFile::Write(const void* data, std::size_t size) {
     }
 }
 
-void OutputFile::Commit() {
+void OutputFile::Finish() {
     if (pendingError != 0) {
         FailWithErrno(pendingError);
     }
@@ -138,6 +174,9 @@ void OutputFile::Commit() {
         if (std::fflush(stream) != 0) {
             FailWithErrno(errno);
         }
+        return;
+    }
+    if (!stream) {
         return;
     }
     std::FILE* closing = std::exchange(stream, nullptr);
@@ -149,18 +188,48 @@ void OutputFile::Commit() {
     if (std::fclose(closing) != 0 && error == 0) {
         error = errno;
     }
-    if (!temporaryPath.empty()) {
-        if (error == 0 && std::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
-            error = errno;
-        }
-        if (error != 0) {
-            unlink(temporaryPath.c_str());
-        }
-    }
     if (error != 0) {
         FailWithErrno(error);
     }
-    committed = true;
+}
+
+void OutputFile::PutInPlace(std::span<OutputFile* const> files) {
+    struct Placed {
+        const OutputFile* file;
+        std::string backup;
+        bool replacedWithoutBackup;
+    };
+    std::vector<Placed> placed;
+    for (OutputFile* file : files) {
+        if (file->temporaryPath.empty()) {
+            continue;
+        }
+        std::string backup = LinkBackup(file->targetPath);
+        struct stat existing {};
+        const bool replacedWithoutBackup =
+            backup.empty() && lstat(file->targetPath.c_str(), &existing) == 0;
+        if (std::rename(file->temporaryPath.c_str(), file->targetPath.c_str()) != 0) {
+            const int error = errno;
+            if (!backup.empty()) {
+                unlink(backup.c_str());
+            }
+            for (auto undo = placed.rbegin(); undo != placed.rend(); ++undo) {
+                if (!undo->backup.empty()) {
+                    std::rename(undo->backup.c_str(), undo->file->targetPath.c_str());
+                } else if (!undo->replacedWithoutBackup) {
+                    unlink(undo->file->targetPath.c_str());
+                }
+            }
+            file->FailWithErrno(error);
+        }
+        file->temporaryPath.clear();
+        placed.push_back({file, std::move(backup), replacedWithoutBackup});
+    }
+    for (const auto& done : placed) {
+        if (!done.backup.empty()) {
+            unlink(done.backup.c_str());
+        }
+    }
 }
 
 void OutputFile::Fail(const std::string& reason) const {

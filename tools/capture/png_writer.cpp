@@ -35,12 +35,12 @@ void PngWriter::WriteFrame(std::uint32_t number, FramePixels frame) {
     if (!written) {
         file.Fail(message);
     }
-    file.Commit();
+    file.Finish();
     writtenFiles.push_back(std::move(file));
 }
 
-void PngWriter::Keep() {
+void PngWriter::ListFiles(std::vector<OutputFile*>& files) {
     for (auto& file : writtenFiles) {
-        file.Keep();
+        files.push_back(&file);
     }
 }

@@ -12,14 +12,14 @@ class PngWriter : public FrameWriter {
 public:
     // Checks at once that the first frame's file can be created.
     PngWriter(const std::string& pattern, std::uint32_t firstFrame, const Palette& palette);
-    // Each file is put in place as soon as it is complete.
     void WriteFrame(std::uint32_t number, FramePixels frame) override;
-    void Commit() override {}
-    void Keep() override;
+    void Finish() override {}
+    void ListFiles(std::vector<OutputFile*>& files) override;
 
 private:
     FileNamePattern pattern;
     std::vector<std::uint8_t> colourMap; // red, green, blue for each entry
-    // Committed files, removed with their OutputFile unless the whole run succeeds.
+    // Finished files under their temporary names, removed with their OutputFile unless the
+    // whole run succeeds.
     std::vector<OutputFile> writtenFiles;
 };

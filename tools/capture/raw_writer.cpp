@@ -20,10 +20,6 @@ void RawWriter::WriteFrame(std::uint32_t, FramePixels frame) {
     file.Write(frame.data(), frame.size());
 }
 
-void RawWriter::Commit() {
-    file.Commit();
-}
-
 PaletteWriter::PaletteWriter(const std::string& path, const Palette& palette) : file(path) {
     std::array<std::uint8_t, 768> bytes{};
     for (std::size_t index = 0; index < palette.size(); ++index) {
@@ -32,8 +28,4 @@ PaletteWriter::PaletteWriter(const std::string& path, const Palette& palette) : 
         bytes[index * 3 + 2] = palette[index].blue;
     }
     file.Write(bytes.data(), bytes.size());
-}
-
-void PaletteWriter::Commit() {
-    file.Commit();
 }

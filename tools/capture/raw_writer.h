@@ -12,8 +12,8 @@ public:
     // "-" writes to standard output.
     explicit RawWriter(const std::string& path);
     void WriteFrame(std::uint32_t number, FramePixels frame) override;
-    void Commit() override;
-    void Keep() override { file.Keep(); }
+    void Finish() override { file.Finish(); }
+    void ListFiles(std::vector<OutputFile*>& files) override { files.push_back(&file); }
 
 private:
     OutputFile file;
@@ -23,8 +23,8 @@ class PaletteWriter : public FrameWriter {
 public:
     PaletteWriter(const std::string& path, const Palette& palette);
     void WriteFrame(std::uint32_t, FramePixels) override {}
-    void Commit() override;
-    void Keep() override { file.Keep(); }
+    void Finish() override { file.Finish(); }
+    void ListFiles(std::vector<OutputFile*>& files) override { files.push_back(&file); }
 
 private:
     OutputFile file;
