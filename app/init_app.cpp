@@ -10,6 +10,7 @@
 #include "assets/load_assets.h"
 #include "demo/letter_path.h"
 #include "music/module_player.h"
+#include "music/platform_files.h"
 
 char baseDir[baseDirCapacity];
 
@@ -32,8 +33,8 @@ void StartModule(Platform& platform) {
     // name some other file, so the demo then runs without music, as it does without the module.
     const std::size_t capacity = std::min(platform.MaxPathLength(), sizeof baseDir);
     char modulePath[baseDirCapacity];
-    const int length = std::snprintf(modulePath, capacity, "%s%c%s", baseDir,
-                                     platform.PathSeparator(), moduleFileName);
+    const int length =
+        std::snprintf(modulePath, capacity, "%s%c%s", baseDir, pathSeparator, moduleFileName);
     if (length < 0 || static_cast<std::size_t>(length) >= capacity) {
         return;
     }
@@ -45,8 +46,10 @@ void StartModule(Platform& platform) {
 int InitApp(Platform& platform) {
     ClearErrorText();
 
-    if (!LoadPlayer()) {
-        platform.ShowMessageBox(MessageBoxOwner::none, playerLoadFailedMessage);
+    if (!platform.LoadPlayer()) {
+        char message[64];
+        std::snprintf(message, sizeof message, "Unable to load %s", playerLibraryFileName);
+        platform.ShowMessageBox(MessageBoxOwner::none, message);
         return 0;
     }
 
@@ -54,7 +57,8 @@ int InitApp(Platform& platform) {
 
     platform.CreateWindows();
 
-    if (!platform.InitDisplay()) {
+    if (const auto failure = platform.InitDisplay()) {
+        SetErrorText(failure->message, static_cast<unsigned>(failure->status));
         return 0;
     }
 
@@ -74,6 +78,19 @@ int InitApp(Platform& platform) {
     return 1;
 }
 
+int StartApp(Platform& platform) {
+    errorPending = false;
+    if (InitApp(platform)) {
+        return 1;
+    }
+    errorPending = true;
+    // Before the windows exist there is nothing to destroy and nothing more to show.
+    if (platform.MainWindow() != nullptr) {
+        platform.SendDestroy();
+    }
+    return 0;
+}
+
 int RunProgram(Platform& platform) {
     if (!platform.ResolveBaseDir(baseDir, sizeof baseDir)) {
         platform.ShowMessageBox(MessageBoxOwner::none, "Invalid path");
@@ -84,13 +101,7 @@ int RunProgram(Platform& platform) {
         return exitNoPathOrPen;
     }
 
-    errorPending = false;
-    if (!InitApp(platform)) {
-        errorPending = true;
-        // Before the windows exist there is nothing to destroy and nothing more to show.
-        if (platform.MainWindow() != nullptr) {
-            platform.SendDestroy();
-        }
+    if (!StartApp(platform)) {
         return exitNormal;
     }
     return RunMainLoop(platform);

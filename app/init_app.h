@@ -16,10 +16,15 @@ inline constexpr const char* moduleFileName = "vobbel.mod";
 // ready to run; 0 at the first failure (errorText says why once a window exists).
 int InitApp(Platform& platform);
 
+// InitApp, and when it fails what the program does about it: the report becomes pending and the
+// main window is destroyed, which gives the display back and shows the report. Nothing more
+// happens when start-up failed before the windows existed. 1 when the demo is ready to run.
+int StartApp(Platform& platform);
+
 // Attaches the demo palette to the surface on screen: 1 on success. When attaching fails the
 // user is told "Set palette failed" at once.
 int ApplyPalette(Platform& platform);
 
-// The whole program: resolves baseDir, creates the line pen, runs InitApp and then the main
+// The whole program: resolves baseDir, creates the line pen, runs StartApp and then the main
 // loop. Returns the process exit code.
 int RunProgram(Platform& platform);

@@ -1,10 +1,12 @@
 // What the program's rules (start-up order, main loop, shutdown) need from the platform they
 // run on. Each shell implements it once: app/win32 with Win32, DirectDraw and GDI, app/native
-// with SDL2. The rules in app/ are written against this interface only, so the order, the
-// messages and the exit codes exist once.
+// with SDL2, and app/headless in memory alone (no window, no sound, frames handed to the caller
+// instead of shown). The rules in app/ are written against this interface only, so the order,
+// the messages and the exit codes exist once.
 //
 // How the calls map:
 //   call               Win32                                   SDL2 (app/native)
+//   LoadPlayer         the plug-in beside the program          the plug-in beside the program
 //   ShowMessageBox     MessageBoxA, owner null/desktop/main    SDL_ShowSimpleMessageBox + stderr
 //   ResolveBaseDir     _fullpath(".") into 260 characters      realpath(".") within PATH_MAX
 //   CreateLinePen      CreatePen(PS_SOLID, 1, RGB(255, 0, 0))  nothing to make (index 30)
@@ -25,7 +27,11 @@
 #include <optional>
 
 #include "assets/palette.h"
+#include "display/display_failure.h"
 #include "display/status.h"
+
+// The caption of every message box and the title of the windows.
+inline constexpr char programCaption[] = "Vornix";
 
 // Who owns a message box: nobody (start-up, before any window exists), the desktop (the error
 // report shown by Cleanup after the display is given back), or the main window.
@@ -35,7 +41,11 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
-    // A box captioned "Vornix" with an OK button; returns when the user has closed it.
+    // Makes the module player ready for StartMusic (music/module_player.h): the shells load the
+    // plug-in. False when it cannot be loaded.
+    virtual bool LoadPlayer() = 0;
+
+    // A box captioned programCaption with an OK button; returns when the user has closed it.
     virtual void ShowMessageBox(MessageBoxOwner owner, const char* text) = 0;
 
     // Writes the absolute path of the working directory into buffer (size bytes, terminator
@@ -43,8 +53,6 @@ public:
     virtual bool ResolveBaseDir(char* buffer, std::size_t size) = 0;
     // The longest path the platform's file calls take, terminator included (260 on Windows).
     virtual std::size_t MaxPathLength() const = 0;
-    // Between the directory and a file name in a path.
-    virtual char PathSeparator() const = 0;
 
     // The solid, one pixel, pure red pen of the bouncing lines. False when it cannot be made.
     virtual bool CreateLinePen() = 0;
@@ -55,9 +63,9 @@ public:
     virtual void* MainWindow() = 0;
     virtual void* PlayerWindow() = 0;
 
-    // Takes the display over and creates the surface set with its clears. On failure it has
-    // written errorText with the failing step's message.
-    virtual bool InitDisplay() = 0;
+    // Takes the display over and creates the surface set with its clears. Stops at the first
+    // failing step and gives its message and status.
+    virtual std::optional<DisplayFailure> InitDisplay() = 0;
     virtual void ShowMainWindow() = 0;
 
     // The two halves of attaching the palette: make the display's palette from the 256 entries

@@ -1,6 +1,7 @@
 // The module-player binding: the loaded plug-in, its one player instance and its entry points.
 #include "music/module_player.h"
 
+#include "music/platform_files.h"
 #include "music/shared_library.h"
 #include "plugin/modplug_api.h"
 

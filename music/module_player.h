@@ -1,16 +1,6 @@
 // The binding to the "npmod32" module-player plug-in, loaded at run time from the program's own
-// folder and bound by name to its ModPlug_ exports.
+// folder (under its name in music/platform_files.h) and bound by name to its ModPlug_ exports.
 #pragma once
-
-// The plug-in's file name in the program's folder, and the message shown when it cannot be
-// loaded.
-#if defined(_WIN32)
-inline constexpr char playerLibraryFileName[] = "npmod32.dll";
-inline constexpr char playerLoadFailedMessage[] = "Unable to load npmod32.dll";
-#else
-inline constexpr char playerLibraryFileName[] = "npmod32.so";
-inline constexpr char playerLoadFailedMessage[] = "Unable to load npmod32.so";
-#endif
 
 // 1 when the library is loaded (whatever its exports), 0 when it cannot be loaded.
 // The library is taken by its full path in the folder of the running executable, never through

@@ -10,12 +10,6 @@ using SharedLibrary = void*;
 // The address of an exported function, to be cast to its real type before the call.
 using SymbolAddress = void (*)();
 
-#if defined(_WIN32)
-inline constexpr char pathSeparator = '\\';
-#else
-inline constexpr char pathSeparator = '/';
-#endif
-
 // Loads the library at exactly this path (no search path is consulted); null on failure.
 SharedLibrary LoadSharedLibrary(const char* path);
 // The export of that name, or null when the library lacks it.

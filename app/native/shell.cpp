@@ -6,8 +6,12 @@
 #include <cstring>
 
 #include "app/cleanup.h"
-#include "app/error_report.h"
 #include "display/native/sdl_display.h"
+#include "music/module_player.h"
+
+bool NativePlatform::LoadPlayer() {
+    return ::LoadPlayer() != 0;
+}
 
 void NativePlatform::ShowMessageBox(MessageBoxOwner owner, const char* text) {
     // On stderr as well: on a machine without a display the box cannot open, and the text is
@@ -15,7 +19,7 @@ void NativePlatform::ShowMessageBox(MessageBoxOwner owner, const char* text) {
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
     SDL_Window* parent = owner == MessageBoxOwner::mainWindow ? DisplayWindow() : nullptr;
-    SDL_ShowSimpleMessageBox(0, "Vornix", text, parent);
+    SDL_ShowSimpleMessageBox(0, programCaption, text, parent);
 }
 
 bool NativePlatform::ResolveBaseDir(char* buffer, std::size_t size) {
@@ -54,12 +58,8 @@ void* NativePlatform::PlayerWindow() {
     return playerWindow_.alive ? &playerWindow_ : nullptr;
 }
 
-bool NativePlatform::InitDisplay() {
-    if (const auto failure = ::InitDisplay(mainWindow_.title)) {
-        SetErrorText(failure->message, static_cast<unsigned>(failure->status));
-        return false;
-    }
-    return true;
+std::optional<DisplayFailure> NativePlatform::InitDisplay() {
+    return ::InitDisplay(mainWindow_.title);
 }
 
 void NativePlatform::ShowMainWindow() {

@@ -9,15 +9,15 @@
 
 class NativePlatform final : public Platform {
 public:
+    bool LoadPlayer() override;
     void ShowMessageBox(MessageBoxOwner owner, const char* text) override;
     bool ResolveBaseDir(char* buffer, std::size_t size) override;
     std::size_t MaxPathLength() const override;
-    char PathSeparator() const override { return '/'; }
     bool CreateLinePen() override;
     void CreateWindows() override;
     void* MainWindow() override;
     void* PlayerWindow() override;
-    bool InitDisplay() override;
+    std::optional<DisplayFailure> InitDisplay() override;
     void ShowMainWindow() override;
     bool CreatePalette(const Palette& entries) override;
     Status AttachPalette() override;
@@ -32,7 +32,7 @@ private:
     // What stands in for a window handle before (and besides) the SDL window: the plug-in is
     // handed the player window's record, which is never shown and so never needs an SDL window.
     struct WindowRecord {
-        const char* title = "Vornix";
+        const char* title = programCaption;
         bool alive = false;
     };
 

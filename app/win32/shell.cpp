@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "app/cleanup.h"
-#include "app/error_report.h"
 #include "display/win32/directdraw_display.h"
 #include "display/win32/line_pen.h"
+#include "music/module_player.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 Win32Platform* activePlatform = nullptr;
 
 HWND CreateSurfaceWindow(HINSTANCE instance) {
-    return CreateWindowExA(WS_EX_TOPMOST, "Surface", "Vornix", WS_POPUP, 0, 0,
+    return CreateWindowExA(WS_EX_TOPMOST, "Surface", programCaption, WS_POPUP, 0, 0,
                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
                            nullptr, instance, nullptr);
 }
@@ -29,6 +29,10 @@ Win32Platform::~Win32Platform() {
     activePlatform = nullptr;
 }
 
+bool Win32Platform::LoadPlayer() {
+    return ::LoadPlayer() != 0;
+}
+
 void Win32Platform::ShowMessageBox(MessageBoxOwner owner, const char* text) {
     HWND ownerWindow = nullptr;
     switch (owner) {
@@ -41,7 +45,7 @@ void Win32Platform::ShowMessageBox(MessageBoxOwner owner, const char* text) {
         ownerWindow = mainWindow_;
         break;
     }
-    MessageBoxA(ownerWindow, text, "Vornix", MB_OK);
+    MessageBoxA(ownerWindow, text, programCaption, MB_OK);
 }
 
 bool Win32Platform::ResolveBaseDir(char* buffer, std::size_t size) {
@@ -71,12 +75,8 @@ void Win32Platform::CreateWindows() {
     playerWindow_ = CreateSurfaceWindow(instance_);
 }
 
-bool Win32Platform::InitDisplay() {
-    if (const auto failure = ::InitDisplay(mainWindow_)) {
-        SetErrorText(failure->message, static_cast<unsigned>(failure->status));
-        return false;
-    }
-    return true;
+std::optional<DisplayFailure> Win32Platform::InitDisplay() {
+    return ::InitDisplay(mainWindow_);
 }
 
 void Win32Platform::ShowMainWindow() {

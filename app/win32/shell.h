@@ -11,15 +11,15 @@ public:
     Win32Platform(HINSTANCE instance, int showCommand);
     ~Win32Platform() override;
 
+    bool LoadPlayer() override;
     void ShowMessageBox(MessageBoxOwner owner, const char* text) override;
     bool ResolveBaseDir(char* buffer, std::size_t size) override;
     std::size_t MaxPathLength() const override { return MAX_PATH; }
-    char PathSeparator() const override { return '\\'; }
     bool CreateLinePen() override;
     void CreateWindows() override;
     void* MainWindow() override { return mainWindow_; }
     void* PlayerWindow() override { return playerWindow_; }
-    bool InitDisplay() override;
+    std::optional<DisplayFailure> InitDisplay() override;
     void ShowMainWindow() override;
     bool CreatePalette(const Palette& entries) override;
     Status AttachPalette() override;

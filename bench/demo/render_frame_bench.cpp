@@ -8,10 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "assets/load_assets.h"
+#include "app/cleanup.h"
+#include "app/headless/shell.h"
+#include "app/init_app.h"
 #include "demo/render_frame.h"
-#include "display/memory/memory_surface.h"
-#include "display/surface_set.h"
 
 namespace {
 
@@ -30,16 +30,15 @@ constexpr std::size_t finalCopy = 320 * 200;                   // tempBackBuffer
 constexpr std::size_t frameBytes =
     background + overlay + lines + letters + vertical + top + second + big + finalCopy;
 
+HeadlessPlatform platform("vornix_demo_bench");
+
 bool SetUpDemo() {
-    if (Failed(CreateMemorySurface(primary, screenWidth, screenHeight)) ||
-        Failed(CreateMemorySurface(backBuffer, screenWidth, screenHeight)) ||
-        Failed(CreateOffscreenMemorySurfaces()) || LoadAssets(nullptr) != 1) {
+    if (!StartApp(platform)) {
         return false;
     }
-    ResetDemoState();
     // Past frame 2000 every layer is on.
-    for (int i = 0; i < 2100; ++i) {
-        RenderFrame();
+    while (platform.FramesShown() < 2100) {
+        platform.NextFrame();
     }
     return true;
 }
@@ -87,7 +86,7 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (!SetUpDemo()) {
-        std::fprintf(stderr, "could not set up the surfaces and assets\n");
+        // The start-up has said why.
         return 1;
     }
     RatioReporter reporter;
@@ -99,6 +98,6 @@ int main(int argc, char** argv) {
                     frame->second / copy->second);
     }
     benchmark::Shutdown();
-    ReleaseMemorySurfaceSet();
+    Cleanup(platform);
     return 0;
 }

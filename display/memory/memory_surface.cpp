@@ -34,20 +34,20 @@ void ReleaseMemorySurface(IndexedSurface& surface) {
     surface = IndexedSurface{};
 }
 
-Status CreateOffscreenMemorySurfaces(int* failedIndex) {
-    for (std::size_t order = 0; order < offscreenSurfaces.size(); ++order) {
-        const auto& description = offscreenSurfaces[order];
+std::optional<DisplayFailure> CreateMemorySurfaceSet() {
+    if (const Status status = CreateMemorySurface(backBuffer, screenWidth, screenHeight);
+        Failed(status)) {
+        return StepFailure(DisplayStep::findBackBuffer, status);
+    }
+    for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {
         const Status status =
             CreateMemorySurface(*description.surface, description.width, description.height);
         if (Failed(status)) {
-            if (failedIndex) {
-                *failedIndex = static_cast<int>(order);
-            }
-            return status;
+            return DisplayFailure{description.failureMessage, status};
         }
         ApplyClearAfterCreation(description);
     }
-    return statusOk;
+    return std::nullopt;
 }
 
 void ReleaseMemorySurfaceSet() {

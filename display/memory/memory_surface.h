@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "display/display_failure.h"
 #include "display/indexed_surface.h"
 #include "display/status.h"
 
@@ -15,10 +17,12 @@ Status CreateMemorySurface(IndexedSurface& surface, std::uint32_t width, std::ui
 // Frees the pixels and leaves the surface empty.
 void ReleaseMemorySurface(IndexedSurface& surface);
 
-// Creates the thirteen offscreen surfaces in their order and applies their clears. On failure
-// returns the status and, through failedIndex, the position of the surface that failed; the
-// surfaces before it stay created.
-Status CreateOffscreenMemorySurfaces(int* failedIndex = nullptr);
+// The surface set in memory, the one place it is made: backBuffer (the last set-up step, in the
+// place of the back buffer attached to the primary surface), then the thirteen offscreen
+// surfaces in their order, each followed by its clear. Stops at the first failure, with that
+// step's or that surface's message; the surfaces made before it stay. primary is left to the
+// display, which shows the frame.
+std::optional<DisplayFailure> CreateMemorySurfaceSet();
 
 // Releases every surface of the set, primary and backBuffer included.
 void ReleaseMemorySurfaceSet();

@@ -21,10 +21,10 @@ SdlDisplayState sdlDisplay;
 
 namespace {
 
-DisplayFailure SdlFailure(const char* message) {
+DisplayFailure SdlFailure(DisplayStep step) {
     // What SDL said goes out as a debug string; the user sees the step's own message.
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-    return {message, statusFail};
+    return StepFailure(step, statusFail);
 }
 
 SDL_Renderer* CreateRenderer(SDL_Window* window) {
@@ -41,7 +41,7 @@ std::optional<DisplayFailure> InitDisplay(const char* title) {
     SdlDisplayState& state = sdlDisplay;
 
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return SdlFailure("Couldn't create DirectDraw object. Error = 0x%x");
+        return SdlFailure(DisplayStep::createDisplayObject);
     }
     state.videoStarted = true;
 
@@ -50,45 +50,35 @@ std::optional<DisplayFailure> InitDisplay(const char* title) {
     // leaves the window at whatever size it was created with.
     SDL_DisplayMode desktop{};
     if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
-        return SdlFailure("Couldn't set cooperative level. Error = 0x%x");
+        return SdlFailure(DisplayStep::setCooperativeLevel);
     }
     state.window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
                                     SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
                                         SDL_WINDOW_ALLOW_HIGHDPI);
     if (state.window == nullptr) {
-        return SdlFailure("Couldn't set cooperative level. Error = 0x%x");
+        return SdlFailure(DisplayStep::setCooperativeLevel);
     }
 
     state.renderer = CreateRenderer(state.window);
     if (state.renderer == nullptr) {
-        return SdlFailure("Couldn't set display mode. Error = 0x%x");
+        return SdlFailure(DisplayStep::setDisplayMode);
     }
 
     if (SDL_GetRendererInfo(state.renderer, &state.rendererInfo) != 0) {
-        return SdlFailure("Couldn't get video card capabilities. Error = 0x%x");
+        return SdlFailure(DisplayStep::getCapabilities);
     }
 
     state.frame = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
                                     SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
     if (state.frame == nullptr) {
-        return SdlFailure("Couldn't create primary surface. Error = 0x%x");
+        return SdlFailure(DisplayStep::createPrimary);
     }
     SDL_SetTextureScaleMode(state.frame, SDL_ScaleModeNearest);
     primary.width = screenWidth;
     primary.height = screenHeight;
     primary.platformSurface = state.frame;
 
-    if (const Status status = CreateMemorySurface(backBuffer, screenWidth, screenHeight);
-        Failed(status)) {
-        return DisplayFailure{"Couldn't find the back buffer. Error = 0x%x", status};
-    }
-
-    int failedIndex = 0;
-    if (const Status status = CreateOffscreenMemorySurfaces(&failedIndex); Failed(status)) {
-        return DisplayFailure{
-            offscreenSurfaces[static_cast<std::size_t>(failedIndex)].failureMessage, status};
-    }
-    return std::nullopt;
+    return CreateMemorySurfaceSet();
 }
 
 SDL_Window* DisplayWindow() {

@@ -7,15 +7,10 @@
 #include <optional>
 
 #include "assets/palette.h"
+#include "display/display_failure.h"
 #include "display/status.h"
 
 struct SDL_Window;
-
-// The step of the set-up that failed: its message (a printf format with one %x) and status.
-struct DisplayFailure {
-    const char* message;
-    Status status;
-};
 
 // Runs the set-up steps in their order and stops at the first failure. The window is created
 // hidden, covering the desktop.

@@ -12,10 +12,6 @@ namespace {
 IDirectDraw* directDraw = nullptr;
 IDirectDrawPalette* createdPalette = nullptr;
 
-DisplayFailure Failure(const char* message, HRESULT status) {
-    return DisplayFailure{message, static_cast<Status>(status)};
-}
-
 HRESULT CreatePrimary() {
     DDSURFACEDESC description{};
     description.dwSize = sizeof description;
@@ -45,32 +41,31 @@ HRESULT FindBackBuffer() {
 } // namespace
 
 std::optional<DisplayFailure> InitDisplay(HWND mainWindow) {
-    HRESULT status = DirectDrawCreate(nullptr, &directDraw, nullptr);
-    if (status != DD_OK) {
+    if (auto failure = CheckStep(DisplayStep::createDisplayObject,
+                                 DirectDrawCreate(nullptr, &directDraw, nullptr))) {
         directDraw = nullptr;
-        return Failure("Couldn't create DirectDraw object. Error = 0x%x", status);
+        return failure;
     }
-    status = directDraw->SetCooperativeLevel(mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
-    if (status != DD_OK) {
-        return Failure("Couldn't set cooperative level. Error = 0x%x", status);
+    if (auto failure = CheckStep(
+            DisplayStep::setCooperativeLevel,
+            directDraw->SetCooperativeLevel(mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))) {
+        return failure;
     }
-    status = directDraw->SetDisplayMode(screenWidth, screenHeight, 8);
-    if (FAILED(status)) {
-        return Failure("Couldn't set display mode. Error = 0x%x", status);
+    if (auto failure = CheckStep(DisplayStep::setDisplayMode,
+                                 directDraw->SetDisplayMode(screenWidth, screenHeight, 8))) {
+        return failure;
     }
     DDCAPS driverCaps{};
     driverCaps.dwSize = sizeof driverCaps;
-    status = directDraw->GetCaps(&driverCaps, nullptr);
-    if (FAILED(status)) {
-        return Failure("Couldn't get video card capabilities. Error = 0x%x", status);
+    if (auto failure =
+            CheckStep(DisplayStep::getCapabilities, directDraw->GetCaps(&driverCaps, nullptr))) {
+        return failure;
     }
-    status = CreatePrimary();
-    if (FAILED(status)) {
-        return Failure("Couldn't create primary surface. Error = 0x%x", status);
+    if (auto failure = CheckStep(DisplayStep::createPrimary, CreatePrimary())) {
+        return failure;
     }
-    status = FindBackBuffer();
-    if (FAILED(status)) {
-        return Failure("Couldn't find the back buffer. Error = 0x%x", status);
+    if (auto failure = CheckStep(DisplayStep::findBackBuffer, FindBackBuffer())) {
+        return failure;
     }
     for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {
         const Status created = CreateOffscreenSurface(directDraw, *description.surface,

@@ -9,13 +9,8 @@
 #include <optional>
 
 #include "assets/palette.h"
+#include "display/display_failure.h"
 #include "display/status.h"
-
-// The step of the set-up that failed: its message (a printf format with one %x) and status.
-struct DisplayFailure {
-    const char* message;
-    Status status;
-};
 
 // Runs the set-up steps in their order and stops at the first failure. Surfaces made before a
 // failing step stay; they go with the DirectDraw object in ReleaseDisplay.

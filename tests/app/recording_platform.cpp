@@ -8,6 +8,7 @@
 #include "app/error_report.h"
 #include "display/memory/memory_surface.h"
 #include "display/surface_set.h"
+#include "music/module_player.h"
 
 void RecordingPlatform::Note(const char* call) {
     calls.emplace_back(call);
@@ -17,6 +18,11 @@ void RecordingPlatform::Note(const char* call) {
             std::fclose(log);
         }
     }
+}
+
+bool RecordingPlatform::LoadPlayer() {
+    // The real binding, which loads the recording stand-in of the plug-in beside this program.
+    return ::LoadPlayer() != 0;
 }
 
 void RecordingPlatform::ShowMessageBox(MessageBoxOwner owner, const char* text) {
@@ -51,19 +57,17 @@ void* RecordingPlatform::PlayerWindow() {
     return windowsAlive_ ? &window_ : nullptr;
 }
 
-bool RecordingPlatform::InitDisplay() {
+std::optional<DisplayFailure> RecordingPlatform::InitDisplay() {
     Note("InitDisplay");
     displayAlive_ = true;
     if (failInitDisplay) {
-        SetErrorText("Couldn't set display mode. Error = 0x%x", static_cast<unsigned>(statusFail));
-        return false;
+        return StepFailure(DisplayStep::setDisplayMode, statusFail);
     }
-    CreateMemorySurface(backBuffer, screenWidth, screenHeight);
-    CreateOffscreenMemorySurfaces();
+    auto failure = CreateMemorySurfaceSet();
     if (wrongSizeSprites) {
         CreateMemorySurface(sprites, 16, 16);
     }
-    return true;
+    return failure;
 }
 
 void RecordingPlatform::ShowMainWindow() {

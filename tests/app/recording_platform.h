@@ -37,15 +37,15 @@ public:
     std::vector<RecordedBox> boxes;
     int flips = 0;
 
+    bool LoadPlayer() override;
     void ShowMessageBox(MessageBoxOwner owner, const char* text) override;
     bool ResolveBaseDir(char* buffer, std::size_t size) override;
     std::size_t MaxPathLength() const override { return 260; }
-    char PathSeparator() const override { return '/'; }
     bool CreateLinePen() override;
     void CreateWindows() override;
     void* MainWindow() override;
     void* PlayerWindow() override;
-    bool InitDisplay() override;
+    std::optional<DisplayFailure> InitDisplay() override;
     void ShowMainWindow() override;
     bool CreatePalette(const Palette& entries) override;
     Status AttachPalette() override;

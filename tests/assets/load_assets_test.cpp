@@ -42,7 +42,7 @@ bool AllZero(const IndexedSurface& surface) {
 class LoadAssetsTest : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(CreateOffscreenMemorySurfaces(), statusOk);
+        ASSERT_EQ(CreateMemorySurfaceSet(), std::nullopt);
         std::strcpy(failedAssetName, "left over");
     }
     void TearDown() override {

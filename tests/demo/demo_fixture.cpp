@@ -1,8 +1,9 @@
 #include "demo_fixture.h"
 
+#include "app/cleanup.h"
+#include "app/init_app.h"
 #include "demo/render_frame.h"
 #include "demo/scroll_texts.h"
-#include "display/memory/memory_surface.h"
 #include "display/surface_set.h"
 
 namespace {
@@ -61,9 +62,7 @@ std::uint8_t Glyph16Pixel(char character, std::int32_t column, std::int32_t row)
 }
 
 void DemoTest::SetUp() {
-    ASSERT_EQ(CreateMemorySurface(primary, screenWidth, screenHeight), 0);
-    ASSERT_EQ(CreateMemorySurface(backBuffer, screenWidth, screenHeight), 0);
-    ASSERT_EQ(CreateOffscreenMemorySurfaces(), 0);
+    ASSERT_EQ(StartApp(platform_), 1);
     Fill(surface1, BackgroundPixel);
     Fill(surface2, OverlayPixel);
     // One marker pixel at the top-left of each letter cell: a letter drawn at a path entry shows
@@ -85,7 +84,7 @@ void DemoTest::SetUp() {
 }
 
 void DemoTest::TearDown() {
-    ReleaseMemorySurfaceSet();
+    Cleanup(platform_);
 }
 
 void DemoTest::RunUntilFrame(std::uint32_t frame) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/headless/shell.h"
 #include "display/indexed_surface.h"
 
 // Index ranges, one per layer, none overlapping.
@@ -40,8 +41,9 @@ inline bool InRange(std::uint8_t index, std::uint8_t first, int count) {
     return index >= first && index < first + count;
 }
 
-// Creates the whole surface set, fills the artworks, letters and sheets, and puts the demo back
-// to its start state. Every test starts from frame 0.
+// Starts the demo by the program's rules on the headless platform, fills the artworks, letters
+// and sheets over the real ones, and puts the demo back to its start state. Every test starts
+// from frame 0.
 class DemoTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -49,4 +51,7 @@ protected:
 
     // Runs RenderFrame until frameCounter reaches frame.
     static void RunUntilFrame(std::uint32_t frame);
+
+private:
+    HeadlessPlatform platform_{"vornix_demo_tests"};
 };

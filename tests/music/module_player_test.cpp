@@ -1,5 +1,6 @@
 // The module-player binding against real shared libraries that record every call made into them.
 #include "music/module_player.h"
+#include "music/platform_files.h"
 #include "music/shared_library.h"
 
 #include "call_log.h"

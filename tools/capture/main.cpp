@@ -1,6 +1,7 @@
-// vornix-capture: the demo rendered on memory surfaces, with no window, no music and no clock,
-// frame after frame, into files. Frame N is what backBuffer holds after the N-th RenderFrame,
-// the same 64000 indices the running program shows as its N-th frame.
+// vornix-capture: the demo started by the program's own rules on the headless platform (memory
+// surfaces, no window, no music, no clock) and rendered frame after frame into files. Frame N
+// is the N-th frame of the headless frame source, the same 64000 indices the running program
+// shows as its N-th frame.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,14 +12,11 @@
 
 #include <signal.h>
 
-#include "assets/load_assets.h"
+#include "app/headless/shell.h"
+#include "app/init_app.h"
 #include "assets/palette.h"
 #include "capture_error.h"
 #include "capture_options.h"
-#include "demo/letter_path.h"
-#include "demo/render_frame.h"
-#include "display/memory/memory_surface.h"
-#include "display/surface_set.h"
 #include "gif_writer.h"
 #include "png_writer.h"
 #include "progress_line.h"
@@ -66,28 +64,6 @@ void Complain(const char* message) {
     std::fprintf(stderr, "vornix-capture: %s\n", message);
 }
 
-// The start-up steps of the program that need no display, in its order. False after a message.
-bool StartDemo(Palette& palette) {
-    BuildPathTables();
-    if (Failed(CreateMemorySurface(primary, screenWidth, screenHeight)) ||
-        Failed(CreateMemorySurface(backBuffer, screenWidth, screenHeight))) {
-        Complain("couldn't create the primary surface");
-        return false;
-    }
-    int failedIndex = 0;
-    if (const Status status = CreateOffscreenMemorySurfaces(&failedIndex); Failed(status)) {
-        std::fprintf(stderr, "vornix-capture: couldn't create offscreen surface %d (0x%x)\n",
-                     failedIndex + 1, static_cast<unsigned>(status));
-        return false;
-    }
-    if (!LoadAssets(nullptr)) {
-        std::fprintf(stderr, "vornix-capture: couldn't load %s\n", failedAssetName);
-        return false;
-    }
-    palette = LoadPalette(PaletteSource::FromResource(paletteResource));
-    return true;
-}
-
 std::vector<std::unique_ptr<FrameWriter>> OpenWriters(const CaptureOptions& options,
                                                       const Palette& palette) {
     std::vector<std::unique_ptr<FrameWriter>> writers;
@@ -108,11 +84,12 @@ std::vector<std::unique_ptr<FrameWriter>> OpenWriters(const CaptureOptions& opti
 }
 
 int Capture(const CaptureOptions& options) {
-    Palette palette;
-    if (!StartDemo(palette)) {
+    // A failed start-up has said why on stderr, as "vornix-capture: " and the program's report.
+    HeadlessPlatform platform("vornix-capture");
+    if (!StartApp(platform)) {
         return exitStartUpFailed;
     }
-    auto writers = OpenWriters(options, palette);
+    auto writers = OpenWriters(options, platform.AttachedPalette());
     std::vector<std::uint8_t> pixels(frameBytes);
     const FramePixels frame(pixels.data(), frameBytes);
     ProgressLine progress(options.frames.last);
@@ -120,9 +97,9 @@ int Capture(const CaptureOptions& options) {
         if (interruptSignal != 0) {
             throw Interrupted{};
         }
-        RenderFrame();
+        const IndexedSurface& shown = platform.NextFrame();
         if (number >= options.frames.first) {
-            PackFrame(backBuffer, std::span<std::uint8_t, frameBytes>(pixels.data(), frameBytes));
+            PackFrame(shown, std::span<std::uint8_t, frameBytes>(pixels.data(), frameBytes));
             for (auto& writer : writers) {
                 writer->WriteFrame(number, frame);
             }
