@@ -57,6 +57,12 @@ TEST(GeneratedResources, GeneratorRecreatesEveryCommittedFile) {
             << file.name << " differs from what the generator draws; run vornix-generate "
             << "assets and commit the result";
     }
+    // The same run writes the music module, which must be the committed one too.
+    const std::filesystem::path committedModule =
+        std::filesystem::path(VORNIX_RESOURCE_DIR).parent_path() / "vobbel.mod";
+    EXPECT_TRUE(ReadFileBytes(folder / "vobbel.mod") == ReadFileBytes(committedModule))
+        << "vobbel.mod differs from what the generator writes; run vornix-generate assets and "
+        << "commit the result";
     std::filesystem::remove_all(folder);
 }
 
