@@ -5,11 +5,14 @@
 
 #include <windows.h>
 
+#include <mmsystem.h>
+
 #include <cstdio>
 #include <vector>
 
 #include "assets/palette.h"
 #include "demo_process.h"
+#include "player.h"
 
 namespace {
 
@@ -141,14 +144,58 @@ void RunUntilEscape(Demo& demo) {
     EXPECT_EQ(display.height, 480u);
 }
 
+// Wine's one sound device records into a file (alsa_capture.conf.in). The runner runs one Wine
+// program at a time, so each case has the file to itself while it runs.
+class SoundCapture {
+public:
+    SoundCapture() { DeleteFileA(CAPTURED_SOUND); }
+    ~SoundCapture() { DeleteFileA(CAPTURED_SOUND); }
+
+    // The samples the device was sent (16-bit stereo); none when it was never opened.
+    static std::vector<std::int16_t> Samples() {
+        std::vector<std::int16_t> samples;
+        if (std::FILE* file = std::fopen(CAPTURED_SOUND, "rb")) {
+            std::int16_t buffer[4096];
+            std::size_t got = 0;
+            while ((got = std::fread(buffer, sizeof buffer[0], 4096, file)) > 0) {
+                samples.insert(samples.end(), buffer, buffer + got);
+            }
+            std::fclose(file);
+        }
+        return samples;
+    }
+};
+
 TEST(VornixExe, ShowsTheDemoAndEndsWithEscape) {
+    ASSERT_EQ(waveOutGetNumDevs(), 1u) << "the recording sound device is not there";
+    const SoundCapture sound;
     Demo demo("full", true, true);
     RunUntilEscape(demo);
+
+    // The module from its first sample: at least the two seconds before the screenshots, less
+    // the last buffer, which the device's reset may have cut short.
+    std::vector<std::int16_t> captured = sound.Samples();
+    const std::size_t bufferSamples = std::size_t{npmod32::kOutputRate} * 2 * 20 / 1000;
+    ASSERT_GT(captured.size(), std::size_t{npmod32::kOutputRate} * 2 * 2) << "too little sound";
+    captured.resize(captured.size() - bufferSamples);
+    npmod32::PlayerOptions options;
+    options.loop = true;
+    const auto offline =
+        npmod32::RenderModuleFile(VOBBEL_MODULE, options, static_cast<int>(captured.size() / 2));
+    EXPECT_TRUE(captured == offline) << "what was played is not vobbel.mod from its start";
 }
 
 TEST(VornixExe, WithoutTheModuleRunsSilentlyAndEndsWithEscape) {
+    ASSERT_EQ(waveOutGetNumDevs(), 1u) << "the recording sound device is not there";
+    const SoundCapture sound;
     Demo demo("no-module", true, false);
     RunUntilEscape(demo);
+
+    std::size_t audible = 0;
+    for (const std::int16_t sample : sound.Samples()) {
+        audible += sample != 0;
+    }
+    EXPECT_EQ(audible, 0u) << "the demo made sound without a module";
 }
 
 TEST(VornixExe, WithoutThePluginShowsOneBoxAndKeepsTheDisplay) {
