@@ -8,6 +8,7 @@
 #include "app/exit_codes.h"
 #include "app/main_loop.h"
 #include "assets/load_assets.h"
+#include "assets/palette.h"
 #include "demo/letter_path.h"
 #include "music/module_player.h"
 #include "music/platform_files.h"

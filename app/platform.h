@@ -26,8 +26,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "assets/palette.h"
 #include "display/display_failure.h"
+#include "display/palette.h"
 #include "display/status.h"
 
 // The caption of every message box and the title of the windows.

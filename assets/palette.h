@@ -1,23 +1,14 @@
 // The demo's 256 palette colours. Every layer paints with fixed indices; the colours come from
-// the colour table of bitmap resource 103.
+// the colour table of bitmap resource IDB_PALETTE.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <utility>
 
-struct PaletteEntry {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    std::uint8_t flags = 0;
-    friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
-};
+#include "assets/resource_ids.h"
+#include "display/palette.h"
 
-using Palette = std::array<PaletteEntry, 256>;
-
-inline constexpr int paletteResource = 103;
+inline constexpr int paletteResource = IDB_PALETTE;
 
 // Where the colours come from: one of the program's bitmap resources, or a bitmap file.
 struct PaletteSource {

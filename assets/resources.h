@@ -5,14 +5,7 @@
 #include <cstdint>
 #include <span>
 
-enum BitmapResourceNumber : int {
-    IDB_PALETTE = 103,
-    IDB_BACK = 105,
-    IDB_FLOSKETS = 108,
-    IDB_SPRITES = 110,
-    IDB_VERT = 111,
-    IDB_FONT = 112,
-};
+#include "assets/resource_ids.h"
 
 // Empty when the program has no such resource.
 std::span<const std::uint8_t> FindBitmapResource(int number);

@@ -19,16 +19,16 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
 # libxmp comes from scripts/build-libxmp-mingw.sh, which builds Debian's source package for this
-# target into a cache folder. pkg-config looks there and in the mingw tree only, never at the
-# host's libraries.
+# target into the cache folder that scripts/cache-folder names. pkg-config looks there and in the
+# mingw tree only, never at the host's libraries.
 if(NOT LIBXMP_MINGW_ROOT)
-    if(DEFINED ENV{VORNIX_CACHE})
-        set(LIBXMP_MINGW_ROOT "$ENV{VORNIX_CACHE}/libxmp-mingw")
-    elseif(DEFINED ENV{XDG_CACHE_HOME})
-        set(LIBXMP_MINGW_ROOT "$ENV{XDG_CACHE_HOME}/vornix/libxmp-mingw")
-    else()
-        set(LIBXMP_MINGW_ROOT "$ENV{HOME}/.cache/vornix/libxmp-mingw")
+    execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/cache-folder
+        OUTPUT_VARIABLE vornix_cache OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE cache_folder_result)
+    if(NOT cache_folder_result EQUAL 0 OR vornix_cache STREQUAL "")
+        message(FATAL_ERROR "scripts/cache-folder could not name the cache folder")
     endif()
+    set(LIBXMP_MINGW_ROOT "${vornix_cache}/libxmp-mingw")
 endif()
 set(ENV{PKG_CONFIG_LIBDIR} "${LIBXMP_MINGW_ROOT}/lib/pkgconfig:/usr/${mingw_triple}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")

@@ -10,13 +10,13 @@ PanState overlayPan;
 namespace {
 
 constexpr std::int32_t panStep = 2;
-constexpr std::int32_t maxX = 320;
-constexpr std::int32_t maxY = 200;
+// The artworks are twice the screen's size, so the window moves by up to one screen each way.
+constexpr std::int32_t maxX = screenRect.right;
+constexpr std::int32_t maxY = screenRect.bottom;
 constexpr std::uint32_t stillFrames = 120;
 
 Rect WindowAt(const PanState& pan) {
-    return {pan.x, pan.y, pan.x + static_cast<std::int32_t>(screenWidth),
-            pan.y + static_cast<std::int32_t>(screenHeight)};
+    return {pan.x, pan.y, pan.x + screenRect.right, pan.y + screenRect.bottom};
 }
 
 } // namespace

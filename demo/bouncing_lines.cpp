@@ -6,8 +6,8 @@ BouncingLinesState bouncingLinesState;
 
 namespace {
 
-constexpr std::int32_t bottomEdge = 200;
-constexpr std::int32_t rightEdge = 320;
+constexpr std::int32_t bottomEdge = screenRect.bottom;
+constexpr std::int32_t rightEdge = screenRect.right;
 
 } // namespace
 

@@ -3,6 +3,13 @@
 #include "display/drawing_operations.h"
 #include "display/surface_set.h"
 
+namespace {
+
+// The strips of the top and second scrollers and the big band are as wide as the screen.
+constexpr std::int32_t width = screenRect.right;
+
+} // namespace
+
 // The rectangles keep the screen's long-standing quirks: the top strip's column
 // 318 and the second strip's column 317 are filled from column 319, which nothing writes, so
 // they stay transparent, and the second strip's column 318 repeats the newest glyph column.
@@ -11,12 +18,12 @@ HorizontalScroller topScroller{
     .text = topText,
     .strip = &scrollBuffer,
     .columnsPerFrame = 1,
-    .entryRect = {318, 0, 319, 7},
-    .shiftSource = {1, 0, 320, 7},
-    .shiftDestination = {0, 0, 319, 7},
+    .entryRect = {width - 2, 0, width - 1, 7},
+    .shiftSource = {1, 0, width, 7},
+    .shiftDestination = {0, 0, width - 1, 7},
     .stretchTarget = nullptr,
     .outputSource = &scrollBuffer,
-    .outputRect = {0, 0, 319, 7},
+    .outputRect = {0, 0, width - 1, 7},
     .outputY = 7,
     .state = {.cursor = {topText, topText}},
 };
@@ -25,12 +32,12 @@ HorizontalScroller secondScroller{
     .text = secondText,
     .strip = &scrollBuffer2,
     .columnsPerFrame = 2,
-    .entryRect = {317, 0, 319, 7},
-    .shiftSource = {2, 0, 320, 7},
-    .shiftDestination = {0, 0, 318, 7},
+    .entryRect = {width - 3, 0, width - 1, 7},
+    .shiftSource = {2, 0, width, 7},
+    .shiftDestination = {0, 0, width - 2, 7},
     .stretchTarget = nullptr,
     .outputSource = &scrollBuffer2,
-    .outputRect = {0, 0, 319, 7},
+    .outputRect = {0, 0, width - 1, 7},
     .outputY = 24,
     .state = {.cursor = {secondText, secondText}},
 };
@@ -46,7 +53,7 @@ HorizontalScroller bigScroller{
     .shiftDestination = {0, 0, 39, 7},
     .stretchTarget = &scrollResizeBuffer,
     .outputSource = &scrollResizeBuffer,
-    .outputRect = {0, 0, 320, 50},
+    .outputRect = {0, 0, width, 50},
     .outputY = 150,
     .state = {.cursor = {bigText, bigText}},
 };

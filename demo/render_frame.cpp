@@ -38,7 +38,7 @@ void RenderFrame() {
     if (frameCounter > bigScrollerThreshold) {
         bigScroller.Draw(font3);
     }
-    FastCopy(backBuffer, 0, 0, tempBackBuffer, {0, 0, 320, 200}, false);
+    FastCopy(backBuffer, 0, 0, tempBackBuffer, screenRect, false);
 }
 
 void ResetDemoState() {

@@ -8,6 +8,7 @@
 
 #include "display/indexed_surface.h"
 #include "display/rect.h"
+#include "display/screen_size.h"
 
 extern IndexedSurface primary;
 extern IndexedSurface backBuffer;
@@ -24,9 +25,6 @@ extern IndexedSurface scrollBuffer3;
 extern IndexedSurface scrollResizeBuffer;
 extern IndexedSurface verticalScrollResizeBuffer;
 extern IndexedSurface tempBackBuffer;
-
-inline constexpr std::uint32_t screenWidth = 320;
-inline constexpr std::uint32_t screenHeight = 200;
 
 enum class ClearAfterCreation { no, wholeSurface, rectangle };
 

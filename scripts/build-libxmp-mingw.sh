@@ -2,12 +2,12 @@
 # Cross-builds a static libxmp for the 32-bit Windows build from Debian's own source package,
 # so the win32 plug-in plays with the same library version as the native one.
 #
-# The result goes to $VORNIX_CACHE/libxmp-mingw (default ~/.cache/vornix/libxmp-mingw), which
-# the win32 CMake build finds by itself. A finished build is reused: nothing is fetched when it
+# The result goes to libxmp-mingw in the cache folder that scripts/cache-folder names (by default
+# ~/.cache/vornix/libxmp-mingw), where the win32 CMake build finds it by itself. A finished build is reused: nothing is fetched when it
 # is there. Only Debian's source package is ever downloaded, through apt.
 set -euo pipefail
 
-cache=${VORNIX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vornix}
+cache=$("$(dirname "${BASH_SOURCE[0]}")/cache-folder")
 prefix="$cache/libxmp-mingw"
 host=i686-w64-mingw32
 

@@ -6,8 +6,8 @@
 
 #include <optional>
 
-#include "assets/palette.h"
 #include "display/display_failure.h"
+#include "display/palette.h"
 #include "display/status.h"
 
 struct SDL_Window;

@@ -8,8 +8,8 @@
 
 #include <optional>
 
-#include "assets/palette.h"
 #include "display/display_failure.h"
+#include "display/palette.h"
 #include "display/status.h"
 
 // Runs the set-up steps in their order and stops at the first failure. Surfaces made before a

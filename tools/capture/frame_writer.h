@@ -10,10 +10,11 @@
 
 #include "assets/palette.h"
 #include "display/indexed_surface.h"
+#include "display/screen_size.h"
 #include "output_file.h"
 
-inline constexpr std::uint32_t frameWidth = 320;
-inline constexpr std::uint32_t frameHeight = 200;
+inline constexpr std::uint32_t frameWidth = screenWidth;
+inline constexpr std::uint32_t frameHeight = screenHeight;
 inline constexpr std::size_t frameBytes = std::size_t{frameWidth} * frameHeight;
 
 using FramePixels = std::span<const std::uint8_t, frameBytes>;
