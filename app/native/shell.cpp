@@ -59,7 +59,7 @@ void* NativePlatform::PlayerWindow() {
 }
 
 std::optional<DisplayFailure> NativePlatform::InitDisplay() {
-    return ::InitDisplay(mainWindow_.title);
+    return ::InitDisplay(mainWindow_.title, displayOptions_);
 }
 
 void NativePlatform::ShowMainWindow() {
@@ -107,7 +107,7 @@ void NativePlatform::Dispatch(const SDL_Event& event) {
             CloseMainWindow();
         } else if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0 &&
                    event.key.repeat == 0) {
-            ToggleFullScreen();
+            fullScreenWanted_ = !fullScreenWanted_;
         }
         break;
     case SDL_WINDOWEVENT:
@@ -130,6 +130,7 @@ void NativePlatform::CloseMainWindow() {
 }
 
 Status NativePlatform::Flip() {
+    SetFullScreen(fullScreenWanted_);
     return FlipDisplay();
 }
 

@@ -6,10 +6,15 @@
 #include <SDL.h>
 
 #include "app/platform.h"
+#include "display/native/sdl_display.h"
 
 class NativePlatform final : public Platform {
 public:
     bool LoadPlayer() override;
+
+    explicit NativePlatform(const DisplayOptions& displayOptions = {})
+        : displayOptions_(displayOptions) {}
+
     void ShowMessageBox(MessageBoxOwner owner, const char* text) override;
     bool ResolveBaseDir(char* buffer, std::size_t size) override;
     std::size_t MaxPathLength() const override;
@@ -39,10 +44,14 @@ private:
     void Dispatch(const SDL_Event& event);
     void CloseMainWindow();
 
+    DisplayOptions displayOptions_;
     WindowRecord mainWindow_;
     WindowRecord playerWindow_;
     SDL_Event pendingEvent_{};
     bool eventWaiting_ = false;
     bool quitPosted_ = false;
     int quitCode_ = 0;
+    // The state Alt+Enter last asked for. Switching blocks in SDL's window calls for tens of
+    // milliseconds, so presses only change what is asked, and the window follows once a frame.
+    bool fullScreenWanted_ = true;
 };

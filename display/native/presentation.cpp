@@ -1,11 +1,14 @@
-// Presentation of backBuffer: indices through the attached palette into the streaming texture,
-// nearest-neighbour up to a whole multiple in a target texture, then linear onto the 4:3 picture
-// of the window (the way chocolate-doom shows its 320x200 frame: sharp pixels without the uneven
-// column widths of a plain nearest-neighbour stretch to a size that is no multiple).
+// Presentation of backBuffer. The GPU path: indices through the attached palette into the
+// streaming texture, nearest-neighbour up to a whole multiple in a target texture, then linear
+// onto the 4:3 picture of the window (the way chocolate-doom shows its 320x200 frame: sharp
+// pixels without the uneven column widths of a plain nearest-neighbour stretch to a size that is
+// no multiple). The CPU path: the same picture made in one pass by PictureScaler, straight into
+// the window's surface.
 #include <algorithm>
 #include <cstdio>
 #include <thread>
 
+#include "display/native/palette_lookup.h"
 #include "display/native/picture_geometry.h"
 #include "display/native/sdl_display.h"
 #include "display/native/sdl_state.h"
@@ -19,15 +22,9 @@ bool UploadFrame(SdlDisplayState& state) {
     if (SDL_LockTexture(state.frame, nullptr, &pixels, &pitch) != 0) {
         return false;
     }
-    auto* bytes = static_cast<std::uint8_t*>(pixels);
-    for (std::uint32_t y = 0; y < screenHeight; ++y) {
-        const std::uint8_t* source = backBuffer.Row(y);
-        auto* target =
-            reinterpret_cast<std::uint32_t*>(bytes + static_cast<std::size_t>(y) * pitch);
-        for (std::uint32_t x = 0; x < screenWidth; ++x) {
-            target[x] = state.attachedPalette[source[x]];
-        }
-    }
+    LookUpPicture(backBuffer.pixels, backBuffer.pitch, screenWidth, screenHeight,
+                  state.attachedPalette, static_cast<std::uint8_t*>(pixels),
+                  static_cast<std::size_t>(pitch));
     SDL_UnlockTexture(state.frame);
     return true;
 }
@@ -89,11 +86,88 @@ bool DrawPicture(SdlDisplayState& state) {
     return true;
 }
 
+// SDL makes the window's surface again when the window changes size. A new one starts with
+// new tables, black bars (they are never written again) and the colours in its format.
+bool FollowWindowSurface(SdlDisplayState& state, SDL_Surface* surface) {
+    if (surface == state.windowSurface && surface->pixels == state.windowPixels &&
+        surface->w == state.windowWidth && surface->h == state.windowHeight &&
+        surface->format->format == state.windowFormat) {
+        return true;
+    }
+    state.windowSurface = surface;
+    state.windowPixels = surface->pixels;
+    state.windowWidth = surface->w;
+    state.windowHeight = surface->h;
+    state.windowFormat = surface->format->format;
+    state.surfaceColoursCurrent = false;
+
+    const PictureGeometry geometry =
+        FitPicture(surface->w, surface->h, screenWidth, screenHeight, 0);
+    state.picture = geometry.picture;
+    state.scaler.Configure({static_cast<int>(screenWidth), static_cast<int>(screenHeight),
+                            geometry.scaleX, geometry.scaleY, geometry.picture.width,
+                            geometry.picture.height});
+
+    if (state.shadow != nullptr) {
+        SDL_FreeSurface(state.shadow);
+        state.shadow = nullptr;
+    }
+    if (surface->format->BytesPerPixel != 4) {
+        state.shadow =
+            SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (state.shadow == nullptr) {
+            return false;
+        }
+    }
+    return SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0;
+}
+
+bool DrawOnCpu(SdlDisplayState& state) {
+    SDL_Surface* surface = SDL_GetWindowSurface(state.window);
+    if (surface == nullptr || !FollowWindowSurface(state, surface)) {
+        return false;
+    }
+    SDL_Surface* target = state.shadow != nullptr ? state.shadow : surface;
+    if (!state.surfaceColoursCurrent) {
+        for (std::size_t index = 0; index < state.attachedPalette.size(); ++index) {
+            const std::uint32_t argb = state.attachedPalette[index];
+            state.surfaceColours[index] =
+                SDL_MapRGB(target->format, (argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff);
+        }
+        state.surfaceColoursCurrent = true;
+    }
+    if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
+        return false;
+    }
+    const PictureRect& picture = state.picture;
+    auto* corner = static_cast<std::uint8_t*>(target->pixels) +
+                   static_cast<std::size_t>(picture.y) * target->pitch +
+                   static_cast<std::size_t>(picture.x) * 4;
+    state.scaler.Scale(backBuffer.pixels, backBuffer.pitch, state.surfaceColours, corner,
+                       static_cast<std::size_t>(target->pitch));
+    if (SDL_MUSTLOCK(target)) {
+        SDL_UnlockSurface(target);
+    }
+    if (state.shadow != nullptr) {
+        SDL_Rect area{picture.x, picture.y, picture.width, picture.height};
+        SDL_Rect into = area;
+        if (SDL_BlitSurface(state.shadow, &area, surface, &into) != 0) {
+            return false;
+        }
+    }
+    // The whole window rather than the picture's rectangle: the X server puts one rectangle of
+    // shared memory faster than it clips to a smaller one.
+    return SDL_UpdateWindowSurface(state.window) == 0;
+}
+
 } // namespace
 
 Status FlipDisplay() {
     SdlDisplayState& state = sdlDisplay;
-    if (state.renderer == nullptr || state.frame == nullptr || backBuffer.pixels == nullptr) {
+    const bool ready = state.presentation == Presentation::windowSurface
+                           ? state.window != nullptr
+                           : state.renderer != nullptr && state.frame != nullptr;
+    if (!ready || backBuffer.pixels == nullptr) {
         return statusFail;
     }
     const FrameClock::Decision decision = state.clock.NextFrame(FrameClock::Clock::now());
@@ -101,7 +175,10 @@ Status FlipDisplay() {
     if (!decision.present) {
         return statusOk;
     }
-    if (!UploadFrame(state) || !DrawPicture(state)) {
+    const bool shown = state.presentation == Presentation::windowSurface
+                           ? DrawOnCpu(state)
+                           : UploadFrame(state) && DrawPicture(state);
+    if (!shown) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return statusFail;
     }

@@ -3,17 +3,20 @@
 // text for the same stage:
 //   SDL video            ~ DirectDrawCreate
 //   full-screen window   ~ SetCooperativeLevel (exclusive, full screen)
-//   renderer             ~ SetDisplayMode
-//   renderer info        ~ GetCaps
-//   streaming texture    ~ the flipping primary surface
+//   renderer             ~ SetDisplayMode        (CPU path: the window's surface)
+//   renderer info        ~ GetCaps               (CPU path: the window's pixel format)
+//   streaming texture    ~ the flipping primary surface (CPU path: the window's surface itself)
 //   backBuffer in memory ~ GetAttachedSurface
 // then the thirteen offscreen surfaces in memory, with their clears.
 #include "display/native/sdl_display.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "display/memory/memory_surface.h"
+#include "display/native/renderer_probe.h"
 #include "display/native/sdl_state.h"
 #include "display/surface_set.h"
 
@@ -35,48 +38,126 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, 0);
 }
 
+// Created at the desktop's size at (0, 0), as the Windows program creates its pop-up from the
+// screen's metrics: without a window manager (a bare X server) the full-screen flag alone leaves
+// the window at whatever size it was created with.
+SDL_Window* CreateDemoWindow(const char* title, const SDL_DisplayMode& desktop) {
+    return SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+// Without a display SDL falls back to drivers that show nothing (offscreen, dummy), and the demo
+// would run unseen until killed. They count as no display, unless the user asked for one by name.
+bool ShowsNothing(const char* driver) {
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (asked != nullptr && asked[0] != '\0') {
+        return false;
+    }
+    return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+           std::strcmp(driver, "dummy") == 0;
+}
+
+void SayChoice(const SdlDisplayState& state, const char* why) {
+    if (state.options.verbose) {
+        std::fprintf(stderr, "vornix: renderer %s (%s)\n",
+                     state.presentation == Presentation::windowSurface ? "cpu" : "gpu", why);
+    }
+}
+
+// The renderer step. The GPU path keeps SDL's renderer; the CPU path draws into the window's
+// surface, and takes it where the renderer is a software one or where none can be made.
+bool ChooseRenderer(SdlDisplayState& state) {
+    const RendererChoice choice = state.options.renderer;
+    std::string why = "asked for with --renderer";
+    bool useRenderer = choice == RendererChoice::gpu;
+    if (choice == RendererChoice::automatic) {
+        why = SoftwareOpenGlReason(state.window);
+        useRenderer = why.empty();
+    }
+    if (useRenderer) {
+        state.renderer = CreateRenderer(state.window);
+        if (state.renderer == nullptr && choice == RendererChoice::gpu) {
+            return false;
+        }
+        if (state.renderer == nullptr) {
+            why = std::string("SDL has no renderer for the window: ") + SDL_GetError();
+        } else if (choice == RendererChoice::automatic) {
+            SDL_RendererInfo info{};
+            const RendererNature nature = SDL_GetRendererInfo(state.renderer, &info) == 0
+                                              ? ProbeRenderer(info)
+                                              : RendererNature{};
+            why = "SDL's renderer is " + nature.description +
+                  (nature.software ? ", a software one" : "");
+            if (nature.software) {
+                SDL_DestroyRenderer(state.renderer);
+                state.renderer = nullptr;
+            }
+        }
+    }
+    state.presentation =
+        state.renderer != nullptr ? Presentation::renderer : Presentation::windowSurface;
+    if (state.presentation == Presentation::windowSurface &&
+        SDL_GetWindowSurface(state.window) == nullptr) {
+        return false;
+    }
+    SayChoice(state, why.c_str());
+    return true;
+}
+
 } // namespace
 
-std::optional<DisplayFailure> InitDisplay(const char* title) {
+std::optional<DisplayFailure> InitDisplay(const char* title, const DisplayOptions& options) {
     SdlDisplayState& state = sdlDisplay;
+    state.options = options;
 
+    // Without this SDL 2.26 serves the window's surface through an OpenGL texture, which brings
+    // back the software rasteriser the CPU path is there to avoid; with it the surface is shared
+    // memory with the X server (MIT-SHM).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return SdlFailure(DisplayStep::createDisplayObject);
     }
     state.videoStarted = true;
+    if (const char* driver = SDL_GetCurrentVideoDriver(); ShowsNothing(driver)) {
+        std::fprintf(stderr, "SDL: no display to show the demo on (video driver %s)\n",
+                     driver != nullptr ? driver : "none");
+        return StepFailure(DisplayStep::createDisplayObject, statusFail);
+    }
 
-    // Created at the desktop's size at (0, 0), as the Windows program creates its pop-up from the
-    // screen's metrics: without a window manager (a bare X server) the full-screen flag alone
-    // leaves the window at whatever size it was created with.
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) {
+    if (SDL_GetDesktopDisplayMode(0, &state.desktop) != 0) {
         return SdlFailure(DisplayStep::setCooperativeLevel);
     }
-    state.window = SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
-                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
-                                        SDL_WINDOW_ALLOW_HIGHDPI);
+    state.window = CreateDemoWindow(title, state.desktop);
     if (state.window == nullptr) {
         return SdlFailure(DisplayStep::setCooperativeLevel);
     }
 
-    state.renderer = CreateRenderer(state.window);
-    if (state.renderer == nullptr) {
+    if (!ChooseRenderer(state)) {
         return SdlFailure(DisplayStep::setDisplayMode);
     }
 
-    if (SDL_GetRendererInfo(state.renderer, &state.rendererInfo) != 0) {
-        return SdlFailure(DisplayStep::getCapabilities);
+    if (state.presentation == Presentation::windowSurface) {
+        // The window's pixel format stands for the card's capabilities, and the window's own
+        // surface is the primary one.
+        if (SDL_GetWindowPixelFormat(state.window) == SDL_PIXELFORMAT_UNKNOWN) {
+            return SdlFailure(DisplayStep::getCapabilities);
+        }
+        primary.platformSurface = state.window;
+    } else {
+        if (SDL_GetRendererInfo(state.renderer, &state.rendererInfo) != 0) {
+            return SdlFailure(DisplayStep::getCapabilities);
+        }
+        state.frame = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
+        if (state.frame == nullptr) {
+            return SdlFailure(DisplayStep::createPrimary);
+        }
+        SDL_SetTextureScaleMode(state.frame, SDL_ScaleModeNearest);
+        primary.platformSurface = state.frame;
     }
-
-    state.frame = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
-                                    SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
-    if (state.frame == nullptr) {
-        return SdlFailure(DisplayStep::createPrimary);
-    }
-    SDL_SetTextureScaleMode(state.frame, SDL_ScaleModeNearest);
     primary.width = screenWidth;
     primary.height = screenHeight;
-    primary.platformSurface = state.frame;
 
     return CreateMemorySurfaceSet();
 }
@@ -92,9 +173,14 @@ void ShowDisplayWindow() {
     }
 }
 
-void ToggleFullScreen() {
+bool IsFullScreen() {
+    return sdlDisplay.window != nullptr &&
+           (SDL_GetWindowFlags(sdlDisplay.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SetFullScreen(bool fullScreen) {
     SDL_Window* window = sdlDisplay.window;
-    if (window == nullptr) {
+    if (window == nullptr || fullScreen == IsFullScreen()) {
         return;
     }
     const int displayIndex = std::max(SDL_GetWindowDisplayIndex(window), 0);
@@ -104,7 +190,7 @@ void ToggleFullScreen() {
     }
     SDL_Rect bounds{};
     SDL_GetDisplayBounds(displayIndex, &bounds);
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    if (!fullScreen) {
         // A 4:3 window in the middle of the desktop, a whole multiple of 320x240 (so that it
         // starts out sharp) of at most three quarters of the desktop's height.
         SDL_SetWindowFullscreen(window, 0);
@@ -124,7 +210,7 @@ void ToggleFullScreen() {
 }
 
 bool CreateDisplayPalette(const Palette& entries) {
-    if (sdlDisplay.renderer == nullptr) {
+    if (!primary.Exists()) {
         return false;
     }
     for (std::size_t index = 0; index < entries.size(); ++index) {
@@ -137,10 +223,11 @@ bool CreateDisplayPalette(const Palette& entries) {
 }
 
 Status AttachDisplayPalette() {
-    if (sdlDisplay.frame == nullptr || !sdlDisplay.paletteCreated) {
+    if (!primary.Exists() || !sdlDisplay.paletteCreated) {
         return statusFail;
     }
     sdlDisplay.attachedPalette = sdlDisplay.createdPalette;
+    sdlDisplay.surfaceColoursCurrent = false;
     return statusOk;
 }
 
@@ -155,6 +242,9 @@ void ReleaseDisplay() {
     }
     if (state.upscaled != nullptr) {
         SDL_DestroyTexture(state.upscaled);
+    }
+    if (state.shadow != nullptr) {
+        SDL_FreeSurface(state.shadow);
     }
     if (state.renderer != nullptr) {
         SDL_DestroyRenderer(state.renderer);

@@ -12,15 +12,27 @@
 
 struct SDL_Window;
 
+// Which way the picture goes to the window. automatic takes the GPU path where the renderer is
+// hardware-accelerated and the CPU path where it is a software one.
+enum class RendererChoice { automatic, gpu, cpu };
+
+struct DisplayOptions {
+    RendererChoice renderer = RendererChoice::automatic;
+    // Says on stderr which way was taken, and why.
+    bool verbose = false;
+};
+
 // Runs the set-up steps in their order and stops at the first failure. The window is created
 // hidden, covering the desktop.
-std::optional<DisplayFailure> InitDisplay(const char* title);
+std::optional<DisplayFailure> InitDisplay(const char* title, const DisplayOptions& options = {});
 
 // The window the display is bound to; null before InitDisplay's second step and after release.
 SDL_Window* DisplayWindow();
 void ShowDisplayWindow();
-// Alt+Enter: between the full-screen window and a resizable window; 4:3 in both.
-void ToggleFullScreen();
+// Alt+Enter: between the full-screen window and a resizable window; 4:3 in both. Nothing is
+// done when the window is in that state already.
+void SetFullScreen(bool fullScreen);
+bool IsFullScreen();
 
 // Makes the 256 colours ready for attaching; false when there is no display to attach them to.
 bool CreateDisplayPalette(const Palette& entries);

@@ -8,9 +8,20 @@
 #include <cstdint>
 
 #include "display/native/frame_clock.h"
+#include "display/native/palette_lookup.h"
+#include "display/native/picture_geometry.h"
+#include "display/native/picture_scaler.h"
+#include "display/native/sdl_display.h"
+
+// How the picture reaches the window: through an SDL renderer (the GPU path), or scaled on the
+// CPU straight into the window's surface (where the renderer would be a software one).
+enum class Presentation { renderer, windowSurface };
 
 struct SdlDisplayState {
     bool videoStarted = false;
+    DisplayOptions options;
+    Presentation presentation = Presentation::renderer;
+    SDL_DisplayMode desktop{};
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_RendererInfo rendererInfo{};
@@ -24,7 +35,21 @@ struct SdlDisplayState {
     // ARGB colours of the palette being prepared and of the one attached to the screen.
     std::array<std::uint32_t, 256> createdPalette{};
     bool paletteCreated = false;
-    std::array<std::uint32_t, 256> attachedPalette{};
+    PixelTable attachedPalette{};
+
+    // The CPU path. The window's surface is made again by SDL when the window changes size; the
+    // scaler's tables, the black bars and the colours in the surface's format follow it.
+    PictureScaler scaler;
+    SDL_Surface* windowSurface = nullptr;
+    void* windowPixels = nullptr;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    Uint32 windowFormat = 0;
+    PictureRect picture;
+    PixelTable surfaceColours{};
+    bool surfaceColoursCurrent = false;
+    // Where the window's pixels are not 32 bits: the picture is scaled here, then converted.
+    SDL_Surface* shadow = nullptr;
 
     FrameClock clock;
 };
