@@ -81,30 +81,22 @@ TEST_F(NativeDisplay, PaletteAttachesOnlyOnceMade) {
 }
 
 // Every frame pixel, read back at its centre in the window, has its palette colour: the pixels
-// stay sharp and no row or column is lost or doubled on the way to the 4:3 picture.
-TEST_F(NativeDisplay, FrameReachesTheWindowInItsPaletteColours) {
-    ASSERT_EQ(InitDisplay("Vornix"), std::nullopt);
-    ShowDisplayWindow();
-    const Palette palette = LoadPalette(PaletteSource::FromResource(paletteResource));
-    ASSERT_TRUE(CreateDisplayPalette(palette));
-    ASSERT_EQ(AttachDisplayPalette(), statusOk);
+// stay sharp and no row or column is lost or doubled on the way to the 4:3 picture. On both
+// paths (on the dummy driver the GPU path is SDL's software renderer), full screen and in the
+// window Alt+Enter gives, where the CPU path follows the window's new surface.
+class FramePresentation : public NativeDisplay,
+                          public testing::WithParamInterface<RendererChoice> {};
 
-    // The indices of the layers, in a pattern that differs between neighbours in both directions.
-    const std::uint8_t indices[] = {1, 2, 3, 4, 8, 11, 14, 18, 30, 0};
-    constexpr int count = sizeof indices;
-    auto indexAt = [&](int x, int y) { return indices[(x + 3 * y) % count]; };
-    for (std::uint32_t y = 0; y < screenHeight; ++y) {
-        for (std::uint32_t x = 0; x < screenWidth; ++x) {
-            backBuffer.Row(y)[x] = indexAt(static_cast<int>(x), static_cast<int>(y));
-        }
-    }
-    ASSERT_EQ(FlipDisplay(), statusOk);
-
+int WrongPixels(const Palette& palette, std::uint8_t (*indexAt)(int, int)) {
     SDL_Surface* window = SDL_GetWindowSurface(DisplayWindow());
-    ASSERT_NE(window, nullptr);
+    if (window == nullptr) {
+        return -1;
+    }
     const PictureGeometry geometry = FitPicture(window->w, window->h, 320, 200, 0);
     const PictureRect& picture = geometry.picture;
-    ASSERT_GT(picture.width, 320);
+    if (picture.width <= 320) {
+        return -1;
+    }
     SDL_LockSurface(window);
     int wrong = 0;
     for (int y = 0; y < 200; ++y) {
@@ -123,9 +115,55 @@ TEST_F(NativeDisplay, FrameReachesTheWindowInItsPaletteColours) {
             }
         }
     }
+    // The bars beside the picture stay black.
+    for (int y = 0; y < window->h; y += 7) {
+        for (int x : {0, picture.x - 1, picture.x + picture.width, window->w - 1}) {
+            if (x < 0 || x >= window->w || (x >= picture.x && x < picture.x + picture.width)) {
+                continue;
+            }
+            const auto* row = static_cast<const std::uint8_t*>(window->pixels) + y * window->pitch;
+            std::uint32_t value = 0;
+            std::memcpy(&value, row + x * window->format->BytesPerPixel, sizeof value);
+            std::uint8_t r = 0, g = 0, b = 0;
+            SDL_GetRGB(value, window->format, &r, &g, &b);
+            wrong += (r | g | b) != 0;
+        }
+    }
     SDL_UnlockSurface(window);
-    EXPECT_EQ(wrong, 0);
+    return wrong;
 }
+
+TEST_P(FramePresentation, ReachesTheWindowInItsPaletteColours) {
+    ASSERT_EQ(InitDisplay("Vornix", {GetParam(), false}), std::nullopt);
+    ShowDisplayWindow();
+    const Palette palette = LoadPalette(PaletteSource::FromResource(paletteResource));
+    ASSERT_TRUE(CreateDisplayPalette(palette));
+    ASSERT_EQ(AttachDisplayPalette(), statusOk);
+
+    // The indices of the layers, in a pattern that differs between neighbours in both directions.
+    static constexpr std::uint8_t indices[] = {1, 2, 3, 4, 8, 11, 14, 18, 30, 0};
+    auto indexAt = [](int x, int y) { return indices[(x + 3 * y) % sizeof indices]; };
+    for (std::uint32_t y = 0; y < screenHeight; ++y) {
+        for (std::uint32_t x = 0; x < screenWidth; ++x) {
+            backBuffer.Row(y)[x] = indexAt(static_cast<int>(x), static_cast<int>(y));
+        }
+    }
+    ASSERT_EQ(FlipDisplay(), statusOk);
+    EXPECT_EQ(WrongPixels(palette, indexAt), 0) << "full screen";
+
+    SetFullScreen(false);
+    ASSERT_FALSE(IsFullScreen());
+    ASSERT_EQ(FlipDisplay(), statusOk);
+    // The dummy driver's desktop is 1024x768: the window is 640x480.
+    ASSERT_EQ(SDL_GetWindowSurface(DisplayWindow())->w, 640);
+    EXPECT_EQ(WrongPixels(palette, indexAt), 0) << "in a window";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPaths, FramePresentation,
+                         testing::Values(RendererChoice::gpu, RendererChoice::cpu),
+                         [](const testing::TestParamInfo<RendererChoice>& info) {
+                             return info.param == RendererChoice::gpu ? "gpu" : "cpu";
+                         });
 
 struct GeometryRow {
     int outputWidth;

@@ -109,6 +109,8 @@ class VirtualScreen:
 
     def screenshot(self, name):
         """The whole screen as RGB bytes; a PNG copy is kept for a person to look at."""
+        # A case run on each renderer keeps a copy of each.
+        name += "".join("-" + option for option in RENDERER_OPTIONS[1:])
         raw = os.path.join(OUTPUT_DIR, name + ".rgb")
         env = {**os.environ, **self.env()}
         subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:" + raw], env=env,
@@ -190,10 +192,15 @@ class XConnection:
         self.x11.XCloseDisplay(self.display)
 
 
-def start_vornix(folder, env, stderr_path):
+# The options a case gives the program; the cases that run on each renderer set --renderer.
+RENDERER_OPTIONS = []
+
+
+def start_vornix(folder, env, stderr_path, options=None):
     """Starts the program from folder, as a user starts it there."""
     stderr = open(stderr_path, "wb")
-    process = subprocess.Popen([os.path.join(folder, "vornix")], cwd=folder,
+    options = RENDERER_OPTIONS if options is None else options
+    process = subprocess.Popen([os.path.join(folder, "vornix"), *options], cwd=folder,
                                env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                stderr=stderr)
     stderr.close()
@@ -214,11 +221,14 @@ def read_text(path):
         return file.read().decode(errors="replace")
 
 
-def base_env(**extra):
+def base_env(force_x11=True, **extra):
+    """The test's environment without any display or SDL driver choice of its own; with
+    force_x11, SDL is held to the X server the case starts."""
     env = {key: value for key, value in os.environ.items()
            if key not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_AUDIODRIVER", "SDL_VIDEODRIVER",
                           "SDL_DISKAUDIOFILE")}
-    env["SDL_VIDEODRIVER"] = "x11"
+    if force_x11:
+        env["SDL_VIDEODRIVER"] = "x11"
     env.update(extra)
     return env
 
@@ -492,6 +502,21 @@ def test_alt_enter_toggles_between_full_screen_and_a_window():
         shutil.rmtree(work, ignore_errors=True)
 
 
+def on_the_gpu_path(case):
+    """A case run with the picture drawn by SDL's renderer: under Xvfb the program chooses the
+    CPU path by itself, so the GPU path is asked for by name."""
+    RENDERER_OPTIONS[:] = ["--renderer", "gpu"]
+    case()
+
+
+def test_screen_shows_demo_frames_on_the_gpu_path():
+    on_the_gpu_path(test_screen_shows_demo_frames_and_escape_ends_it)
+
+
+def test_alt_enter_toggles_on_the_gpu_path():
+    on_the_gpu_path(test_alt_enter_toggles_between_full_screen_and_a_window)
+
+
 def music_calls_until(end_the_demo):
     """The real program with the recording plug-in: the module from the working folder is
     started once after start-up, and stopped and destroyed when the demo is ended, then the
@@ -627,15 +652,38 @@ def test_missing_module_runs_silently():
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def unused_display():
+    """A display name no X server answers on."""
+    number = 4000
+    while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+        number += 1
+    return f":{number}"
+
+
 def test_no_display_fails_at_the_first_display_step():
+    """With no X server to show the demo on, SDL would fall back to a driver that shows nothing
+    and the demo would run unseen: that is the first display step failing, in the environment
+    a user has (no driver named). A driver the user names is taken as asked."""
     folder = tempfile.mkdtemp(prefix="vornix-e2e-")
     try:
         stderr = os.path.join(folder, "stderr.txt")
-        code = wait_exit(start_vornix(RUNTIME_DIR, base_env(SDL_AUDIODRIVER="dummy"), stderr))
-        check(code == 0, f"exit code {code}")
-        lines = read_text(stderr).splitlines()
-        check("Couldn't create DirectDraw object. Error = 0x80004005" in lines,
-              f"stderr: {lines!r}")
+        for name, env in [("DISPLAY unset", base_env(force_x11=False, SDL_AUDIODRIVER="dummy")),
+                          ("DISPLAY with no server",
+                           base_env(force_x11=False, DISPLAY=unused_display(),
+                                    SDL_AUDIODRIVER="dummy"))]:
+            code = wait_exit(start_vornix(RUNTIME_DIR, env, stderr))
+            lines = read_text(stderr).splitlines()
+            check(code == 0, f"{name}: exit code {code}, stderr: {lines!r}")
+            check("Couldn't create DirectDraw object. Error = 0x80004005" in lines,
+                  f"{name}: stderr: {lines!r}")
+
+        process = start_vornix(RUNTIME_DIR, base_env(force_x11=False, SDL_VIDEODRIVER="offscreen",
+                                                     SDL_AUDIODRIVER="dummy"), stderr)
+        time.sleep(1.5)
+        check(process.poll() is None, "the offscreen driver asked for by name was refused: "
+              f"{read_text(stderr)!r}")
+        process.terminate()
+        check(wait_exit(process) == 0, "exit code not 0 after SIGTERM on the offscreen driver")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -681,6 +729,87 @@ def test_installed_folder_holds_a_working_program():
               in read_text(stderr).splitlines(), f"stderr: {read_text(stderr)!r}")
     finally:
         shutil.rmtree(prefix, ignore_errors=True)
+
+
+def test_alt_enter_presses_are_coalesced():
+    """200 quick Alt+Enter presses: only the state asked for last counts and the window follows
+    it at most once a frame, so the demo keeps drawing, ends in full screen (an even number of
+    presses) and Escape still ends it within a second."""
+    screen = VirtualScreen(1024, 768)
+    work = tempfile.mkdtemp(prefix="vornix-e2e-")
+    try:
+        started = time.monotonic()
+        process = start_vornix(RUNTIME_DIR, base_env(**screen.env(), SDL_AUDIODRIVER="dummy"),
+                               os.path.join(work, "stderr.txt"))
+        window = screen.wait_for_window()
+        time.sleep(1.0)
+        # Through XTEST, as a keyboard sends them: synthetic events carry no time of their own,
+        # and SDL takes a release and press at the same time for the key's auto-repeat.
+        screen.xdotool("windowfocus", "--sync", window)
+        screen.xdotool("key", "--delay", "4", *["alt+Return"] * 200)
+        time.sleep(0.3)
+        first_time = time.monotonic() - started
+        first = screen.screenshot("vornix-after-presses")
+        time.sleep(1.0)
+        second_time = time.monotonic() - started
+        second = screen.screenshot("vornix-after-presses-later")
+        check(screen.geometry(window) == (0, 0, 1024, 768),
+              f"not back in full screen: {screen.geometry(window)}")
+        escape_time = time.monotonic()
+        screen.xdotool("key", "--window", window, "Escape")
+        code = wait_exit(process)
+        ended = time.monotonic() - escape_time
+        check(code == 0, f"exit code {code} after Escape")
+        check(ended <= 1.0, f"Escape took {ended:.2f} s to end the demo after the presses")
+        before = check_is_a_frame(first, 1024, 768, first_time, work)
+        after = check_is_a_frame(second, 1024, 768, second_time, work)
+        # A second apart at 70 frames a second; half of that is plenty on a loaded machine.
+        check(after[0] - before[-1] >= 35,
+              f"frames {before} then {after} a second later: the demo stopped drawing")
+    finally:
+        screen.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def test_options_are_read_in_one_place():
+    """--help lists the options; anything else the program does not know is one line on stderr
+    and exit status 2, before anything is shown; --verbose says which renderer was taken."""
+    usage = [(["--help"], 0), (["--bogus"], 2), (["--renderer"], 2), (["--renderer", "fast"], 2),
+             (["--verbose", "extra"], 2), (["--renderer=cpu", "-v"], 2)]
+    for options, expected in usage:
+        result = subprocess.run([os.path.join(RUNTIME_DIR, "vornix"), *options], cwd=RUNTIME_DIR,
+                                env=base_env(SDL_AUDIODRIVER="dummy"), capture_output=True,
+                                text=True, timeout=20)
+        check(result.returncode == expected,
+              f"{options}: exit status {result.returncode}, expected {expected}")
+        if expected == 0:
+            for option in ("--renderer", "--verbose", "--help"):
+                check(option in result.stdout, f"--help does not list {option}: {result.stdout!r}")
+            check(result.stderr == "", f"--help: stderr {result.stderr!r}")
+        else:
+            lines = result.stderr.splitlines()
+            check(len(lines) == 1 and lines[0].startswith("vornix: "),
+                  f"{options}: stderr {result.stderr!r}, expected one line")
+            check(result.stdout == "", f"{options}: stdout {result.stdout!r}")
+
+    # Xvfb offers no direct rendering, so the choice made by itself is the CPU.
+    for options, said in [(["--verbose"], "vornix: renderer cpu ("),
+                          (["--verbose", "--renderer", "gpu"], "vornix: renderer gpu ("),
+                          (["--renderer=cpu", "--verbose"], "vornix: renderer cpu (")]:
+        screen = VirtualScreen(640, 400)
+        work = tempfile.mkdtemp(prefix="vornix-e2e-")
+        try:
+            stderr = os.path.join(work, "stderr.txt")
+            process = start_vornix(RUNTIME_DIR, base_env(**screen.env(), SDL_AUDIODRIVER="dummy"),
+                                   stderr, options)
+            window = screen.wait_for_window()
+            screen.xdotool("key", "--window", window, "Escape")
+            check(wait_exit(process) == 0, f"{options}: exit code not 0 after Escape")
+            lines = [line for line in read_text(stderr).splitlines() if line.startswith(said)]
+            check(len(lines) == 1, f"{options}: stderr {read_text(stderr)!r}, expected {said}")
+        finally:
+            screen.close()
+            shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
