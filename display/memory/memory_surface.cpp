@@ -1,5 +1,6 @@
 #include "display/memory/memory_surface.h"
 
+#include <algorithm>
 #include <new>
 
 #include "display/surface_clears.h"
@@ -34,17 +35,27 @@ void ReleaseMemorySurface(IndexedSurface& surface) {
     surface = IndexedSurface{};
 }
 
-std::optional<DisplayFailure> CreateMemorySurfaceSet() {
+namespace {
+
+void FillWhole(IndexedSurface& surface, std::uint8_t index) {
+    std::fill_n(surface.pixels, static_cast<std::size_t>(surface.pitch) * surface.height, index);
+}
+
+} // namespace
+
+std::optional<DisplayFailure> CreateMemorySurfaceSet(std::uint8_t freshPixels) {
     if (const Status status = CreateMemorySurface(backBuffer, screenWidth, screenHeight);
         Failed(status)) {
         return StepFailure(DisplayStep::findBackBuffer, status);
     }
+    FillWhole(backBuffer, freshPixels);
     for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {
         const Status status =
             CreateMemorySurface(*description.surface, description.width, description.height);
         if (Failed(status)) {
             return DisplayFailure{description.failureMessage, status};
         }
+        FillWhole(*description.surface, freshPixels);
         ApplyClearAfterCreation(description);
     }
     return std::nullopt;

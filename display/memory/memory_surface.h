@@ -22,7 +22,11 @@ void ReleaseMemorySurface(IndexedSurface& surface);
 // surfaces in their order, each followed by its clear. Stops at the first failure, with that
 // step's or that surface's message; the surfaces made before it stay. primary is left to the
 // display, which shows the frame.
-std::optional<DisplayFailure> CreateMemorySurfaceSet();
+//
+// Memory comes zeroed, while DirectDraw's video memory holds whatever was there before; a test
+// passes a non-zero freshPixels, the index every new surface holds before its clear, to see the
+// clears happen.
+std::optional<DisplayFailure> CreateMemorySurfaceSet(std::uint8_t freshPixels = 0);
 
 // Releases every surface of the set, primary and backBuffer included.
 void ReleaseMemorySurfaceSet();

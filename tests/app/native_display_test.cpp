@@ -43,7 +43,9 @@ TEST_F(NativeDisplay, WithoutVideoTheFirstStepFailsWithItsMessage) {
     EXPECT_FALSE(backBuffer.Exists());
 }
 
-TEST_F(NativeDisplay, SetUpLeavesTheWholeSurfaceSetWithItsStripsCleared) {
+// The strips start empty; memory comes zeroed, so that the set-up's clears do it is shown over
+// surfaces that start full, in MemorySurfaceSet.
+TEST_F(NativeDisplay, SetUpLeavesTheWholeSurfaceSetWithEmptyStrips) {
     ASSERT_EQ(InitDisplay("Vornix"), std::nullopt);
     EXPECT_NE(DisplayWindow(), nullptr);
     EXPECT_TRUE(primary.Exists());
