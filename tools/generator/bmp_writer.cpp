@@ -2,19 +2,7 @@
 
 #include <fstream>
 
-namespace {
-
-void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFFu);
-    Put16(out, value >> 16);
-}
-
-} // namespace
+#include "little_endian.h"
 
 bool WriteBmp(const std::filesystem::path& path, const Canvas& canvas, int bitCount,
               const std::vector<Rgb>& colours, bool declareUsedColours) {
