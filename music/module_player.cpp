@@ -1,9 +1,9 @@
 // The module-player binding: the loaded plug-in, its one player instance and its entry points.
 #include "music/module_player.h"
 
+#include "music/modplug_exports.h"
 #include "music/platform_files.h"
 #include "music/shared_library.h"
-#include "plugin/modplug_api.h"
 
 #include <string>
 
@@ -12,18 +12,8 @@ namespace {
 SharedLibrary playerLibrary = nullptr;
 ModPlugHandle playerHandle = 0;
 
-ModPlug_CreateExFn createEx = nullptr;
-ModPlug_DestroyFn destroy = nullptr;
-ModPlug_SetWindowFn setWindow = nullptr;
-ModPlug_LoadFn load = nullptr;
-ModPlug_GetVUMeterFn getVUMeter = nullptr;
-ModPlug_PlayFn play = nullptr;
-ModPlug_StopFn stop = nullptr;
-ModPlug_SetCurrentPositionFn setCurrentPosition = nullptr;
-
-template <typename Function> void Bind(Function& entry, const char* name) {
-    entry = reinterpret_cast<Function>(FindSymbol(playerLibrary, name));
-}
+// Each may be null: the program calls only the exports the library has.
+ModPlugExports exports;
 
 } // namespace
 
@@ -47,59 +37,52 @@ int LoadPlayerFrom(const char* folder) {
     if (playerLibrary == nullptr) {
         return 0;
     }
-    Bind(createEx, "ModPlug_CreateEx");
-    Bind(destroy, "ModPlug_Destroy");
-    Bind(setWindow, "ModPlug_SetWindow");
-    Bind(load, "ModPlug_Load");
-    Bind(getVUMeter, "ModPlug_GetVUMeter");
-    Bind(play, "ModPlug_Play");
-    Bind(stop, "ModPlug_Stop");
-    Bind(setCurrentPosition, "ModPlug_SetCurrentPosition");
+    exports = BindModPlugExports(playerLibrary);
     return 1;
 }
 
 int StartMusic(const char* path, void* window) {
     if (playerHandle != 0) {
         // Without ModPlug_Destroy the old instance is dropped as it is.
-        if (destroy != nullptr) {
-            destroy(playerHandle);
+        if (exports.destroy != nullptr) {
+            exports.destroy(playerHandle);
         }
         playerHandle = 0;
     }
-    if (createEx == nullptr) {
+    if (exports.createEx == nullptr) {
         return 0;
     }
-    playerHandle = createEx("loop|true");
+    playerHandle = exports.createEx("loop|true");
     if (playerHandle == 0) {
         return 0;
     }
     // A missing module, or a library without some of these exports, leaves the player silent;
     // the demo runs on either way, so no result is examined.
-    if (setWindow != nullptr) {
-        setWindow(playerHandle, window);
+    if (exports.setWindow != nullptr) {
+        exports.setWindow(playerHandle, window);
     }
-    if (load != nullptr) {
-        load(playerHandle, path);
+    if (exports.load != nullptr) {
+        exports.load(playerHandle, path);
     }
-    if (setCurrentPosition != nullptr) {
-        setCurrentPosition(playerHandle, 1);
+    if (exports.setCurrentPosition != nullptr) {
+        exports.setCurrentPosition(playerHandle, 1);
     }
-    if (play != nullptr) {
-        play(playerHandle);
+    if (exports.play != nullptr) {
+        exports.play(playerHandle);
     }
     return 1;
 }
 
 void StopMusic() {
-    if (playerHandle != 0 && stop != nullptr) {
-        stop(playerHandle);
+    if (playerHandle != 0 && exports.stop != nullptr) {
+        exports.stop(playerHandle);
     }
 }
 
 void DestroyPlayer() {
     if (playerHandle != 0) {
-        if (destroy != nullptr) {
-            destroy(playerHandle);
+        if (exports.destroy != nullptr) {
+            exports.destroy(playerHandle);
         }
         playerHandle = 0;
     }
@@ -110,14 +93,7 @@ void UnloadPlayer() {
         FreeSharedLibrary(playerLibrary);
         playerLibrary = nullptr;
         // The addresses point into the freed library; forget them so that nothing can call them.
-        createEx = nullptr;
-        destroy = nullptr;
-        setWindow = nullptr;
-        load = nullptr;
-        getVUMeter = nullptr;
-        play = nullptr;
-        stop = nullptr;
-        setCurrentPosition = nullptr;
+        exports = {};
     }
 }
 

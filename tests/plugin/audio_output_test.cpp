@@ -24,11 +24,11 @@ protected:
 
     // Starts the module the way the demo does.
     ModPlugHandle StartDemoMusic() {
-        const ModPlugHandle player = plugin.CreateEx("loop|true");
+        const ModPlugHandle player = plugin.createEx("loop|true");
         EXPECT_NE(player, 0u);
-        plugin.SetWindow(player, nullptr);
-        plugin.Load(player, VobbelModulePath().c_str());
-        plugin.SetCurrentPosition(player, 1);
+        plugin.setWindow(player, nullptr);
+        plugin.load(player, VobbelModulePath().c_str());
+        plugin.setCurrentPosition(player, 1);
         return player;
     }
 
@@ -43,13 +43,13 @@ TEST_F(AudioOutputTest, TheSongReachesTheDeviceWhilePlayRunsInTheBackground) {
 
     const ModPlugHandle player = StartDemoMusic();
     const auto before = std::chrono::steady_clock::now();
-    ASSERT_EQ(plugin.Play(player), 1);
+    ASSERT_EQ(plugin.play(player), 1);
     EXPECT_LT(std::chrono::steady_clock::now() - before, 500ms) << "Play must not block";
     std::this_thread::sleep_for(1500ms);
     int levels[4] = {};
-    ASSERT_EQ(plugin.GetVUMeter(player, levels, 4), 4);
+    ASSERT_EQ(plugin.getVUMeter(player, levels, 4), 4);
     EXPECT_GT(levels[0] + levels[1] + levels[2] + levels[3], 0) << "something is sounding";
-    EXPECT_EQ(plugin.Stop(player), 1);
+    EXPECT_EQ(plugin.stop(player), 1);
 
     const std::vector<std::int16_t> written = ReadPcmFile(file.string());
     // The disk driver paces itself like a sound card: about 1.5 s went out.
@@ -74,31 +74,31 @@ TEST_F(AudioOutputTest, TheSongReachesTheDeviceWhilePlayRunsInTheBackground) {
     // Stopped means stopped: the file does not grow any more.
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(std::filesystem::file_size(file), written.size() * 2);
-    EXPECT_EQ(plugin.Destroy(player), 1);
+    EXPECT_EQ(plugin.destroy(player), 1);
     std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioOutputTest, ADeviceThatDiscardsTheSoundIsStillPlayedTo) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const ModPlugHandle player = StartDemoMusic();
-    ASSERT_EQ(plugin.Play(player), 1);
+    ASSERT_EQ(plugin.play(player), 1);
     std::this_thread::sleep_for(200ms);
-    EXPECT_EQ(plugin.SetCurrentPosition(player, 2), 1) << "moving while the output runs";
-    EXPECT_EQ(plugin.Stop(player), 1);
-    EXPECT_EQ(plugin.Play(player), 1) << "resumes after a stop";
-    EXPECT_EQ(plugin.Destroy(player), 1) << "destroyed without a stop";
+    EXPECT_EQ(plugin.setCurrentPosition(player, 2), 1) << "moving while the output runs";
+    EXPECT_EQ(plugin.stop(player), 1);
+    EXPECT_EQ(plugin.play(player), 1) << "resumes after a stop";
+    EXPECT_EQ(plugin.destroy(player), 1) << "destroyed without a stop";
 }
 
 TEST_F(AudioOutputTest, WithoutADevicePlayFailsAndNothingElseChanges) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const ModPlugHandle player = StartDemoMusic();
-    EXPECT_EQ(plugin.Play(player), 0);
-    EXPECT_EQ(plugin.Play(player), 0);
-    EXPECT_EQ(plugin.SetCurrentPosition(player, 1), 1);
+    EXPECT_EQ(plugin.play(player), 0);
+    EXPECT_EQ(plugin.play(player), 0);
+    EXPECT_EQ(plugin.setCurrentPosition(player, 1), 1);
     int levels[4] = {};
-    EXPECT_EQ(plugin.GetVUMeter(player, levels, 4), 4);
-    EXPECT_EQ(plugin.Stop(player), 1);
-    EXPECT_EQ(plugin.Destroy(player), 1);
+    EXPECT_EQ(plugin.getVUMeter(player, levels, 4), 4);
+    EXPECT_EQ(plugin.stop(player), 1);
+    EXPECT_EQ(plugin.destroy(player), 1);
 }
 
 TEST(AudioOutputUnload, UnloadingTheLibraryWhilePlayingClosesTheDevice) {
@@ -106,15 +106,15 @@ TEST(AudioOutputUnload, UnloadingTheLibraryWhilePlayingClosesTheDevice) {
     {
         PluginLibrary plugin(PluginLibraryPath());
         ASSERT_TRUE(plugin.IsBound()) << plugin.Error();
-        const ModPlugHandle player = plugin.CreateEx("loop|true");
-        ASSERT_EQ(plugin.Load(player, VobbelModulePath().c_str()), 1);
-        ASSERT_EQ(plugin.Play(player), 1);
+        const ModPlugHandle player = plugin.createEx("loop|true");
+        ASSERT_EQ(plugin.load(player, VobbelModulePath().c_str()), 1);
+        ASSERT_EQ(plugin.play(player), 1);
         std::this_thread::sleep_for(100ms);
     }
     // Loaded again, the library starts from a clean table.
     PluginLibrary plugin(PluginLibraryPath());
     ASSERT_TRUE(plugin.IsBound()) << plugin.Error();
-    EXPECT_EQ(plugin.CreateEx(""), 1u);
+    EXPECT_EQ(plugin.createEx(""), 1u);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ protected:
 TEST_F(ExportsTest, HandlesAreSmallDistinctAndLimited) {
     std::vector<ModPlugHandle> handles;
     for (int i = 0; i < MODPLUG_MAX_PLAYERS; ++i) {
-        ModPlugHandle handle = plugin.CreateEx("loop|true");
+        ModPlugHandle handle = plugin.createEx("loop|true");
         ASSERT_GE(handle, 1u);
         ASSERT_LE(handle, static_cast<ModPlugHandle>(MODPLUG_MAX_PLAYERS));
         for (ModPlugHandle other : handles) {
@@ -34,30 +34,30 @@ TEST_F(ExportsTest, HandlesAreSmallDistinctAndLimited) {
         }
         handles.push_back(handle);
     }
-    EXPECT_EQ(plugin.CreateEx("loop|true"), 0u) << "the table is full";
+    EXPECT_EQ(plugin.createEx("loop|true"), 0u) << "the table is full";
 
-    EXPECT_EQ(plugin.Destroy(handles[3]), 1);
-    EXPECT_EQ(plugin.Destroy(handles[3]), 0) << "a handle dies with its player";
-    EXPECT_EQ(plugin.CreateEx(nullptr), handles[3]) << "a freed slot is used again";
+    EXPECT_EQ(plugin.destroy(handles[3]), 1);
+    EXPECT_EQ(plugin.destroy(handles[3]), 0) << "a handle dies with its player";
+    EXPECT_EQ(plugin.createEx(nullptr), handles[3]) << "a freed slot is used again";
     for (ModPlugHandle handle : handles) {
-        EXPECT_EQ(plugin.Destroy(handle), 1);
+        EXPECT_EQ(plugin.destroy(handle), 1);
     }
 }
 
 TEST_F(ExportsTest, DeadHandlesAreRefusedByEveryExport) {
-    const ModPlugHandle destroyed = plugin.CreateEx("");
+    const ModPlugHandle destroyed = plugin.createEx("");
     ASSERT_NE(destroyed, 0u);
-    plugin.Destroy(destroyed);
+    plugin.destroy(destroyed);
     int levels[4] = {};
     for (ModPlugHandle handle : {0u, destroyed, 17u, 0xffffffffu}) {
         SCOPED_TRACE(handle);
-        EXPECT_EQ(plugin.SetWindow(handle, nullptr), 0);
-        EXPECT_EQ(plugin.Load(handle, VobbelModulePath().c_str()), 0);
-        EXPECT_EQ(plugin.GetVUMeter(handle, levels, 4), 0);
-        EXPECT_EQ(plugin.SetCurrentPosition(handle, 1), 0);
-        EXPECT_EQ(plugin.Play(handle), 0);
-        EXPECT_EQ(plugin.Stop(handle), 0);
-        EXPECT_EQ(plugin.Destroy(handle), 0);
+        EXPECT_EQ(plugin.setWindow(handle, nullptr), 0);
+        EXPECT_EQ(plugin.load(handle, VobbelModulePath().c_str()), 0);
+        EXPECT_EQ(plugin.getVUMeter(handle, levels, 4), 0);
+        EXPECT_EQ(plugin.setCurrentPosition(handle, 1), 0);
+        EXPECT_EQ(plugin.play(handle), 0);
+        EXPECT_EQ(plugin.stop(handle), 0);
+        EXPECT_EQ(plugin.destroy(handle), 0);
     }
 }
 
@@ -65,9 +65,9 @@ TEST_F(ExportsTest, PositionsAreOrderNumbersFromOne) {
     const ModuleFacts facts = ReadModuleFacts(VobbelModulePath());
     ASSERT_TRUE(facts.loaded);
     ASSERT_GT(facts.length, 1);
-    const ModPlugHandle player = plugin.CreateEx("loop|true");
-    ASSERT_EQ(plugin.SetCurrentPosition(player, 1), 0) << "no module yet";
-    ASSERT_EQ(plugin.Load(player, VobbelModulePath().c_str()), 1);
+    const ModPlugHandle player = plugin.createEx("loop|true");
+    ASSERT_EQ(plugin.setCurrentPosition(player, 1), 0) << "no module yet";
+    ASSERT_EQ(plugin.load(player, VobbelModulePath().c_str()), 1);
 
     struct Case {
         int position;
@@ -76,36 +76,36 @@ TEST_F(ExportsTest, PositionsAreOrderNumbersFromOne) {
     const Case cases[] = {{1, 1},  {facts.length, 1}, {2, 1},       {0, 0},
                           {-1, 0}, {INT_MIN, 0},      {INT_MAX, 0}, {facts.length + 1, 0}};
     for (const Case& c : cases) {
-        EXPECT_EQ(plugin.SetCurrentPosition(player, c.position), c.result) << c.position;
+        EXPECT_EQ(plugin.setCurrentPosition(player, c.position), c.result) << c.position;
     }
-    EXPECT_EQ(plugin.Destroy(player), 1);
+    EXPECT_EQ(plugin.destroy(player), 1);
 }
 
 TEST_F(ExportsTest, TheDemoSequenceWorksAndCanBeRepeated) {
     for (int round = 0; round < 3; ++round) {
-        const ModPlugHandle player = plugin.CreateEx("loop|true");
+        const ModPlugHandle player = plugin.createEx("loop|true");
         ASSERT_NE(player, 0u);
         int window = 0;
-        EXPECT_EQ(plugin.SetWindow(player, &window), 1);
-        EXPECT_EQ(plugin.Load(player, VobbelModulePath().c_str()), 1);
-        EXPECT_EQ(plugin.SetCurrentPosition(player, 1), 1);
-        EXPECT_EQ(plugin.Play(player), 1);
-        EXPECT_EQ(plugin.Play(player), 1) << "playing twice is harmless";
+        EXPECT_EQ(plugin.setWindow(player, &window), 1);
+        EXPECT_EQ(plugin.load(player, VobbelModulePath().c_str()), 1);
+        EXPECT_EQ(plugin.setCurrentPosition(player, 1), 1);
+        EXPECT_EQ(plugin.play(player), 1);
+        EXPECT_EQ(plugin.play(player), 1) << "playing twice is harmless";
         int levels[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-        EXPECT_EQ(plugin.GetVUMeter(player, levels, 8), 4) << "one level per channel";
+        EXPECT_EQ(plugin.getVUMeter(player, levels, 8), 4) << "one level per channel";
         for (int i = 0; i < 4; ++i) {
             EXPECT_GE(levels[i], 0);
             EXPECT_LE(levels[i], 100);
         }
         EXPECT_EQ(levels[4], -1) << "nothing written past the channels";
-        EXPECT_EQ(plugin.GetVUMeter(player, levels, 2), 2);
-        EXPECT_EQ(plugin.GetVUMeter(player, nullptr, 4), 0);
-        EXPECT_EQ(plugin.Stop(player), 1);
-        EXPECT_EQ(plugin.Stop(player), 1);
+        EXPECT_EQ(plugin.getVUMeter(player, levels, 2), 2);
+        EXPECT_EQ(plugin.getVUMeter(player, nullptr, 4), 0);
+        EXPECT_EQ(plugin.stop(player), 1);
+        EXPECT_EQ(plugin.stop(player), 1);
         if (round == 1) {
-            EXPECT_EQ(plugin.Play(player), 1) << "destroyed while playing";
+            EXPECT_EQ(plugin.play(player), 1) << "destroyed while playing";
         }
-        EXPECT_EQ(plugin.Destroy(player), 1);
+        EXPECT_EQ(plugin.destroy(player), 1);
     }
 }
 
@@ -134,21 +134,21 @@ TEST_F(ExportsTest, MissingOrDamagedModulesLeaveASilentWorkingPlayer) {
     }
     paths.push_back(dir.string()); // a folder
 
-    const ModPlugHandle player = plugin.CreateEx("loop|true");
+    const ModPlugHandle player = plugin.createEx("loop|true");
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(plugin.Load(player, path.c_str()), 0);
-        EXPECT_EQ(plugin.SetCurrentPosition(player, 1), 0);
-        EXPECT_EQ(plugin.Play(player), 0);
+        EXPECT_EQ(plugin.load(player, path.c_str()), 0);
+        EXPECT_EQ(plugin.setCurrentPosition(player, 1), 0);
+        EXPECT_EQ(plugin.play(player), 0);
         int levels[4] = {};
-        EXPECT_EQ(plugin.GetVUMeter(player, levels, 4), 0);
-        EXPECT_EQ(plugin.Stop(player), 1);
+        EXPECT_EQ(plugin.getVUMeter(player, levels, 4), 0);
+        EXPECT_EQ(plugin.stop(player), 1);
         // A good module still loads into the same player afterwards.
-        EXPECT_EQ(plugin.Load(player, VobbelModulePath().c_str()), 1);
-        EXPECT_EQ(plugin.Play(player), 1);
+        EXPECT_EQ(plugin.load(player, VobbelModulePath().c_str()), 1);
+        EXPECT_EQ(plugin.play(player), 1);
     }
-    EXPECT_EQ(plugin.Load(player, nullptr), 0);
-    EXPECT_EQ(plugin.Destroy(player), 1);
+    EXPECT_EQ(plugin.load(player, nullptr), 0);
+    EXPECT_EQ(plugin.destroy(player), 1);
     std::filesystem::remove_all(dir);
 }
 

@@ -2,29 +2,15 @@
 
 #include <dlfcn.h>
 
-namespace {
-
-template <typename Function> bool Bind(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
-} // namespace
-
 PluginLibrary::PluginLibrary(const std::string& path) {
-    library_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    library_ = LoadSharedLibrary(path.c_str());
     if (library_ == nullptr) {
         const char* message = dlerror();
-        error_ = message != nullptr ? message : "dlopen failed";
+        error_ = message != nullptr ? message : "the library did not load";
         return;
     }
-    bound_ = Bind(library_, "ModPlug_CreateEx", CreateEx) &&
-             Bind(library_, "ModPlug_Destroy", Destroy) &&
-             Bind(library_, "ModPlug_SetWindow", SetWindow) &&
-             Bind(library_, "ModPlug_Load", Load) &&
-             Bind(library_, "ModPlug_GetVUMeter", GetVUMeter) &&
-             Bind(library_, "ModPlug_Play", Play) && Bind(library_, "ModPlug_Stop", Stop) &&
-             Bind(library_, "ModPlug_SetCurrentPosition", SetCurrentPosition);
+    static_cast<ModPlugExports&>(*this) = BindModPlugExports(library_);
+    bound_ = Complete();
     if (!bound_) {
         error_ = "an export is missing";
     }
@@ -32,6 +18,6 @@ PluginLibrary::PluginLibrary(const std::string& path) {
 
 PluginLibrary::~PluginLibrary() {
     if (library_ != nullptr) {
-        dlclose(library_);
+        FreeSharedLibrary(library_);
     }
 }

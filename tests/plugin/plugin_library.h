@@ -1,12 +1,13 @@
-// Loads the built npmod32.so by its full path with the system loader and binds the eight
-// ModPlug_ exports by name, the way the program's binding does.
+// Loads the built npmod32.so by its full path and binds its eight ModPlug_ exports, both the
+// way the program's binding does.
 #pragma once
 
 #include <string>
 
-#include "modplug_api.h"
+#include "music/modplug_exports.h"
+#include "music/shared_library.h"
 
-class PluginLibrary {
+class PluginLibrary : public ModPlugExports {
 public:
     explicit PluginLibrary(const std::string& path);
     ~PluginLibrary();
@@ -17,17 +18,8 @@ public:
     bool IsBound() const { return bound_; }
     const std::string& Error() const { return error_; }
 
-    ModPlug_CreateExFn CreateEx = nullptr;
-    ModPlug_DestroyFn Destroy = nullptr;
-    ModPlug_SetWindowFn SetWindow = nullptr;
-    ModPlug_LoadFn Load = nullptr;
-    ModPlug_GetVUMeterFn GetVUMeter = nullptr;
-    ModPlug_PlayFn Play = nullptr;
-    ModPlug_StopFn Stop = nullptr;
-    ModPlug_SetCurrentPositionFn SetCurrentPosition = nullptr;
-
 private:
-    void* library_ = nullptr;
+    SharedLibrary library_ = nullptr;
     bool bound_ = false;
     std::string error_;
 };

@@ -7,44 +7,26 @@
 
 #include <mmsystem.h>
 
-#include "modplug_api.h"
+#include "music/modplug_exports.h"
+#include "music/shared_library.h"
 
 namespace {
 
-template <typename Function> Function Bind(HMODULE library, const char* name) {
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
-
-class Npmod32Dll : public testing::Test {
+// The exports as members, bound by the program's own binding.
+class Npmod32Dll : public testing::Test, protected ModPlugExports {
 protected:
     void SetUp() override {
-        library_ = LoadLibraryA(NPMOD32_LIBRARY);
+        library_ = LoadSharedLibrary(NPMOD32_LIBRARY);
         ASSERT_NE(library_, nullptr) << NPMOD32_LIBRARY;
-        createEx = Bind<ModPlug_CreateExFn>(library_, "ModPlug_CreateEx");
-        destroy = Bind<ModPlug_DestroyFn>(library_, "ModPlug_Destroy");
-        setWindow = Bind<ModPlug_SetWindowFn>(library_, "ModPlug_SetWindow");
-        load = Bind<ModPlug_LoadFn>(library_, "ModPlug_Load");
-        getVUMeter = Bind<ModPlug_GetVUMeterFn>(library_, "ModPlug_GetVUMeter");
-        play = Bind<ModPlug_PlayFn>(library_, "ModPlug_Play");
-        stop = Bind<ModPlug_StopFn>(library_, "ModPlug_Stop");
-        setCurrentPosition =
-            Bind<ModPlug_SetCurrentPositionFn>(library_, "ModPlug_SetCurrentPosition");
+        static_cast<ModPlugExports&>(*this) = BindModPlugExports(library_);
     }
     void TearDown() override {
         if (library_ != nullptr) {
-            EXPECT_TRUE(FreeLibrary(library_));
+            EXPECT_TRUE(FreeLibrary(reinterpret_cast<HMODULE>(library_)));
         }
     }
 
-    HMODULE library_ = nullptr;
-    ModPlug_CreateExFn createEx = nullptr;
-    ModPlug_DestroyFn destroy = nullptr;
-    ModPlug_SetWindowFn setWindow = nullptr;
-    ModPlug_LoadFn load = nullptr;
-    ModPlug_GetVUMeterFn getVUMeter = nullptr;
-    ModPlug_PlayFn play = nullptr;
-    ModPlug_StopFn stop = nullptr;
-    ModPlug_SetCurrentPositionFn setCurrentPosition = nullptr;
+    SharedLibrary library_ = nullptr;
 };
 
 TEST_F(Npmod32Dll, EveryExportIsFoundByItsPlainName) {
@@ -56,7 +38,7 @@ TEST_F(Npmod32Dll, EveryExportIsFoundByItsPlainName) {
     EXPECT_NE(play, nullptr);
     EXPECT_NE(stop, nullptr);
     EXPECT_NE(setCurrentPosition, nullptr);
-    EXPECT_EQ(GetProcAddress(library_, "_ModPlug_Play@4"), nullptr);
+    EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(library_), "_ModPlug_Play@4"), nullptr);
 }
 
 // The program's own sequence, twice over, then the shutdown it runs at the end.

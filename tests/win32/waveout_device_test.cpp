@@ -10,7 +10,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "modplug_api.h"
+#include "music/modplug_exports.h"
+#include "music/shared_library.h"
 #include "player.h"
 
 namespace {
@@ -34,26 +35,18 @@ TEST(WaveOutDevice, PlaysTheModuleAsRenderedOffline) {
     ASSERT_EQ(waveOutGetNumDevs(), 1u) << "the capturing device is not there";
     DeleteFileA(CAPTURED_SOUND);
 
-    HMODULE library = LoadLibraryA(NPMOD32_LIBRARY);
+    const SharedLibrary library = LoadSharedLibrary(NPMOD32_LIBRARY);
     ASSERT_NE(library, nullptr) << NPMOD32_LIBRARY;
-    const auto createEx = reinterpret_cast<ModPlug_CreateExFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_CreateEx")));
-    const auto load = reinterpret_cast<ModPlug_LoadFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_Load")));
-    const auto play = reinterpret_cast<ModPlug_PlayFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_Play")));
-    const auto stop = reinterpret_cast<ModPlug_StopFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_Stop")));
-    const auto destroy = reinterpret_cast<ModPlug_DestroyFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "ModPlug_Destroy")));
-    const ModPlugHandle player = createEx("loop|true");
+    const ModPlugExports plugin = BindModPlugExports(library);
+    ASSERT_TRUE(plugin.Complete());
+    const ModPlugHandle player = plugin.createEx("loop|true");
     ASSERT_NE(player, 0u);
-    ASSERT_EQ(load(player, VOBBEL_MODULE), 1);
-    ASSERT_EQ(play(player), 1);
+    ASSERT_EQ(plugin.load(player, VOBBEL_MODULE), 1);
+    ASSERT_EQ(plugin.play(player), 1);
     Sleep(1500);
-    EXPECT_EQ(stop(player), 1);
-    EXPECT_EQ(destroy(player), 1);
-    FreeLibrary(library);
+    EXPECT_EQ(plugin.stop(player), 1);
+    EXPECT_EQ(plugin.destroy(player), 1);
+    FreeSharedLibrary(library);
 
     auto captured = ReadCapturedSound();
     // When the device is reset, ALSA may fill the period it was writing with silence: that much
