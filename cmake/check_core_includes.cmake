@@ -7,7 +7,10 @@ file(GLOB_RECURSE core_files
     ${SOURCE_DIR}/demo/*.h ${SOURCE_DIR}/demo/*.cpp
     ${SOURCE_DIR}/music/*.h ${SOURCE_DIR}/music/*.cpp
     ${SOURCE_DIR}/app/*.h ${SOURCE_DIR}/app/*.cpp)
-list(FILTER core_files EXCLUDE REGEX "/(native|win32|directdraw)/")
+# Platform folders are recognised inside the tree only: the tree itself may sit in a folder
+# named after a platform.
+string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" escaped_source_dir "${SOURCE_DIR}")
+list(FILTER core_files EXCLUDE REGEX "^${escaped_source_dir}/(.*/)?(native|win32|directdraw)/")
 
 set(offenders "")
 foreach(path IN LISTS core_files)
