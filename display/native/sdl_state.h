@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "display/native/frame_clock.h"
+#include "display/frame_clock.h"
 #include "display/native/palette_lookup.h"
 #include "display/native/picture_geometry.h"
 #include "display/native/picture_scaler.h"

@@ -1,8 +1,12 @@
 #include "display/win32/directdraw_display.h"
 
+#include <mmsystem.h>
+
 #include <array>
+#include <thread>
 
 #include "display/drawing_operations.h"
+#include "display/frame_clock.h"
 #include "display/surface_clears.h"
 #include "display/surface_set.h"
 #include "display/win32/directdraw_surface.h"
@@ -11,6 +15,10 @@ namespace {
 
 IDirectDraw* directDraw = nullptr;
 IDirectDrawPalette* createdPalette = nullptr;
+FrameClock frameClock;
+// Sleep's default granularity (15.6 ms on Windows) is longer than a 70 Hz frame; the finer timer
+// is asked for while the display is ours and given back with it.
+bool fineTimer = false;
 
 HRESULT CreatePrimary() {
     DDSURFACEDESC description{};
@@ -75,6 +83,7 @@ std::optional<DisplayFailure> InitDisplay(HWND mainWindow) {
         }
         ApplyClearAfterCreation(description);
     }
+    fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
     return std::nullopt;
 }
 
@@ -113,7 +122,14 @@ Status FlipDisplay() {
     if (screen == nullptr) {
         return statusFail;
     }
-    return screen->Flip(nullptr, DDFLIP_WAIT);
+    const HRESULT status = screen->Flip(nullptr, DDFLIP_WAIT);
+    if (FAILED(status)) {
+        return status;
+    }
+    // Where the flip does not wait for a refresh, the demo would otherwise run as fast as it can
+    // draw; it waits out the rest of its 70 Hz frame instead.
+    std::this_thread::sleep_until(frameClock.NextFrame(FrameClock::Clock::now()).presentAt);
+    return status;
 }
 
 void ReleaseDisplay() {
@@ -126,6 +142,11 @@ void ReleaseDisplay() {
     directDraw->Release();
     directDraw = nullptr;
     createdPalette = nullptr;
+    frameClock = FrameClock{};
+    if (fineTimer) {
+        timeEndPeriod(1);
+        fineTimer = false;
+    }
     primary = IndexedSurface{};
     backBuffer = IndexedSurface{};
     for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {

@@ -25,7 +25,8 @@ bool CreateDisplayPalette(const Palette& entries);
 // SetPalette on primary with the palette just made.
 Status AttachDisplayPalette();
 
-// Flips primary, waiting until the flip can be queued.
+// Flips primary, waiting until the flip can be queued, and then until the next 70 Hz frame is
+// due when the flip came back sooner.
 Status FlipDisplay();
 
 // Releases primary, then the DirectDraw object, which gives the display back and frees every

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "assets/palette.h"
-#include "display/native/frame_clock.h"
+#include "display/frame_clock.h"
 #include "display/native/picture_geometry.h"
 #include "display/native/sdl_display.h"
 #include "display/surface_set.h"
@@ -235,6 +235,36 @@ TEST(FrameClock, AdvancesSeventyFramesASecondOnEveryDisplay) {
         EXPECT_NEAR(frames, 700, 2) << row.name;
         EXPECT_GE(presents, row.minPresents) << row.name;
         EXPECT_LE(presents, row.maxPresents) << row.name;
+    }
+}
+
+// The Windows use: every frame is flipped, and the wait for the frame's time comes after the
+// flip. A flip that returns at once is held to 70 frames a second; one that waits for a 60 or
+// 70 Hz refresh gets a frame for every refresh, as without the clock.
+TEST(FrameClock, HoldsFlipsThatReturnAtOnceAndNoneThatWaitForARefresh) {
+    using namespace std::chrono;
+    const DisplayRow rows[] = {
+        {"no vsync", 0, 699, 701},
+        {"60 Hz", 60, 599, 601},
+        {"70 Hz", 70, 699, 701},
+    };
+    for (const DisplayRow& row : rows) {
+        FrameClock clock;
+        FrameClock::TimePoint now{};
+        const FrameClock::TimePoint end = now + seconds(10);
+        int flips = 0;
+        while (now < end) {
+            now += microseconds(500); // composing the frame
+            ++flips;
+            if (row.refreshHz > 0) {
+                const auto period =
+                    duration_cast<FrameClock::Duration>(duration<double>(1.0 / row.refreshHz));
+                now = FrameClock::TimePoint{} + (now.time_since_epoch() / period + 1) * period;
+            }
+            now = std::max(now, clock.NextFrame(now).presentAt);
+        }
+        EXPECT_GE(flips, row.minPresents) << row.name;
+        EXPECT_LE(flips, row.maxPresents) << row.name;
     }
 }
 

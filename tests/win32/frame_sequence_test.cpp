@@ -49,7 +49,10 @@ TEST(FrameSequence, DirectDrawFramesEqualTheCapturedFrames) {
                 }
             }
         }
-        ASSERT_EQ(FlipDisplay(), DD_OK) << "frame " << frame;
+        // DirectDraw's own waiting flip: FlipDisplay would also hold every frame to 70 Hz, and
+        // 6000 frames would take 86 seconds.
+        ASSERT_EQ(DirectDrawSurfaceOf(primary)->Flip(nullptr, DDFLIP_WAIT), DD_OK)
+            << "frame " << frame;
     }
     std::fclose(reference);
 

@@ -75,8 +75,8 @@ std::vector<std::uint8_t> CaptureScreenIndices() {
     return allKnown ? indices : std::vector<std::uint8_t>{};
 }
 
-// The number of the reference frame equal to the screen, 0 when none is.
-int MatchingReferenceFrame(const std::vector<std::uint8_t>& screen) {
+// The number of the first reference frame after `after` equal to the screen, 0 when none is.
+int MatchingReferenceFrame(const std::vector<std::uint8_t>& screen, int after = 0) {
     if (screen.empty()) {
         return 0;
     }
@@ -90,7 +90,7 @@ int MatchingReferenceFrame(const std::vector<std::uint8_t>& screen) {
     int match = 0;
     while (match == 0 && std::fread(frame.data(), 1, frameBytes, reference) == frameBytes) {
         ++number;
-        if (frame == screen) {
+        if (number > after && frame == screen) {
             match = number;
         }
     }
@@ -165,6 +165,71 @@ public:
         return samples;
     }
 };
+
+// The number of leading reference frames that equal the first one (the opening's still
+// picture): a screenshot of one of them does not tell which frame is on screen.
+int StillOpeningFrames() {
+    std::FILE* reference = std::fopen(REFERENCE_FRAMES, "rb");
+    if (reference == nullptr) {
+        return 0;
+    }
+    std::vector<std::uint8_t> first(frameBytes);
+    std::vector<std::uint8_t> frame(frameBytes);
+    int count = 0;
+    if (std::fread(first.data(), 1, frameBytes, reference) == frameBytes) {
+        count = 1;
+        while (std::fread(frame.data(), 1, frameBytes, reference) == frameBytes && frame == first) {
+            ++count;
+        }
+    }
+    std::fclose(reference);
+    return count;
+}
+
+// A frame number seen on the screen, and when it was seen (seconds on a steady clock).
+struct SeenFrame {
+    int number = 0;
+    double seconds = 0;
+};
+
+// The first screenshot that shows a reference frame after `after`, within ten seconds.
+SeenFrame SeeFrameAfter(int after) {
+    SeenFrame seen;
+    for (int attempt = 0; attempt < 100 && seen.number == 0; ++attempt) {
+        const ULONGLONG before = GetTickCount64();
+        const std::vector<std::uint8_t> screen = CaptureScreenIndices();
+        const ULONGLONG captured = GetTickCount64();
+        seen.number = MatchingReferenceFrame(screen, after);
+        seen.seconds = static_cast<double>(before + captured) / 2000.0;
+        if (seen.number == 0) {
+            Sleep(100);
+        }
+    }
+    return seen;
+}
+
+// Wine's flip does not wait for a refresh: without its own hold to 70 Hz the demo ran many
+// hundred frames a second. Counted over three seconds, with room for a busy machine.
+TEST(VornixExe, RunsNoFasterThanSeventyFramesASecondWhereTheFlipDoesNotWait) {
+    const int opening = StillOpeningFrames();
+    ASSERT_GT(opening, 0) << REFERENCE_FRAMES;
+    Demo demo("pace", true, false);
+    ASSERT_TRUE(demo.Start());
+    HWND window = WaitForDemoScreen(demo);
+    ASSERT_NE(window, nullptr) << "no 320x200 screen with the demo's window";
+    const SeenFrame first = SeeFrameAfter(opening);
+    ASSERT_NE(first.number, 0) << "no screenshot equal to a reference frame after the opening";
+    Sleep(3000);
+    const SeenFrame second = SeeFrameAfter(first.number);
+    ASSERT_NE(second.number, 0) << "no later screenshot equal to a reference frame";
+    const double perSecond = (second.number - first.number) / (second.seconds - first.seconds);
+    std::printf("frames %d and %d: %.1f frames a second\n", first.number, second.number, perSecond);
+    EXPECT_LE(perSecond, 90.0);
+    EXPECT_GE(perSecond, 20.0) << "the demo hardly moves";
+
+    PressEscape(window);
+    EXPECT_EQ(demo.WaitForExit(10000), 0u);
+}
 
 TEST(VornixExe, ShowsTheDemoAndEndsWithEscape) {
     ASSERT_EQ(waveOutGetNumDevs(), 1u) << "the recording sound device is not there";
