@@ -10,7 +10,8 @@ sends, in real time.
 
 Usage: vornix_e2e.py CASE   (the cases are the test_ functions below, without the prefix)
 Environment: VORNIX_RUNTIME_DIR, VORNIX_CAPTURE, VORNIX_OFFLINE_RENDER, VORNIX_RECORDING_PLAYER,
-VORNIX_BUILD_DIR, VORNIX_E2E_OUTPUT (where screenshots are kept for a person to look at).
+VORNIX_BUILD_DIR, VORNIX_E2E_OUTPUT (where screenshots are kept for a person to look at);
+VORNIX_E2E_PRELOAD (sanitizer builds: LD_PRELOAD for the program).
 """
 
 import array
@@ -229,6 +230,9 @@ def base_env(force_x11=True, **extra):
                           "SDL_DISKAUDIOFILE")}
     if force_x11:
         env["SDL_VIDEODRIVER"] = "x11"
+    # The sanitizer build's libraries to keep loaded until its leak check (tests/e2e/CMakeLists.txt)
+    if os.environ.get("VORNIX_E2E_PRELOAD"):
+        env["LD_PRELOAD"] = os.environ["VORNIX_E2E_PRELOAD"]
     env.update(extra)
     return env
 
