@@ -1,0 +1,60 @@
+// vornix-capture's command line over any arguments: the input is split at zero bytes into
+// the arguments. Every refusal is a CaptureError (anything else escapes and is a fault), and an
+// accepted command line holds what the tool relies on.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "capture_error.h"
+#include "capture_options.h"
+#include "file_name_pattern.h"
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::string> words(1);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == 0) {
+            words.emplace_back();
+        } else {
+            words.back() += static_cast<char>(data[i]);
+        }
+    }
+    std::vector<const char*> arguments;
+    for (const auto& word : words) {
+        arguments.push_back(word.c_str());
+    }
+
+    CaptureOptions options;
+    try {
+        options = ParseCaptureOptions(arguments);
+    } catch (const CaptureError& error) {
+        Require(error.what()[0] != '\0');
+        return 0;
+    }
+    if (options.help) {
+        return 0;
+    }
+    Require(options.rawPath || options.palettePath || options.pngPattern || options.gifPath);
+    Require(1 <= options.frames.first && options.frames.first <= options.frames.last &&
+            options.frames.last <= maximumFrameNumber);
+    for (const auto* path :
+         {&options.rawPath, &options.palettePath, &options.pngPattern, &options.gifPath}) {
+        Require(!*path || !(*path)->empty());
+    }
+    Require(options.palettePath != "-" && options.gifPath != "-");
+    if (options.pngPattern) {
+        // Throws, and so fails here, if the parser let a pattern through that it refuses alone.
+        FileNamePattern::Parse(*options.pngPattern).Format(options.frames.last);
+    }
+    return 0;
+}
