@@ -64,23 +64,34 @@ void CopyKeyedRow(std::uint8_t* dest, const std::uint8_t* src, std::size_t count
     }
 }
 
-// The common case, a keyed copy between two different surfaces: a plain select in blocks of 16
-// pixels, which the compiler turns into one vector operation each. The whole rectangle is one
-// call, so the 16-pixel columns and cells that make up most keyed copies cost little per row.
+// The select of a keyed copy over a fixed number of pixels, which the compiler turns into whole
+// vector operations: with AVX-512 a compare into a mask and a masked store of the source, which
+// leaves the key pixels of the destination unread and unwritten.
+template <std::size_t block>
+inline void CopyKeyedBlock(std::uint8_t* __restrict dest, const std::uint8_t* __restrict src,
+                           std::uint8_t key) {
+    for (std::size_t j = 0; j < block; ++j) {
+        dest[j] = src[j] == key ? dest[j] : src[j];
+    }
+}
+
+// The common case, a keyed copy between two different surfaces, in blocks of 64 pixels (the
+// 320-pixel rows of the overlay and the scrollers) and then of 16 (the 16-pixel columns and
+// letter cells). The whole rectangle is one call, so the narrow copies cost little per row.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
 // On x86-64 Linux the loader picks the widest vectors the processor has.
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 void CopyKeyedRectDistinct(std::uint8_t* __restrict dest, std::size_t destPitch,
                            const std::uint8_t* __restrict src, std::size_t srcPitch,
                            std::size_t count, std::size_t rows, std::uint8_t key) {
-    constexpr std::size_t block = 16;
     for (std::size_t row = 0; row < rows; ++row, dest += destPitch, src += srcPitch) {
         std::size_t i = 0;
-        for (; i + block <= count; i += block) {
-            for (std::size_t j = i; j < i + block; ++j) {
-                dest[j] = src[j] == key ? dest[j] : src[j];
-            }
+        for (; i + 64 <= count; i += 64) {
+            CopyKeyedBlock<64>(dest + i, src + i, key);
+        }
+        for (; i + 16 <= count; i += 16) {
+            CopyKeyedBlock<16>(dest + i, src + i, key);
         }
         for (; i < count; ++i) {
             dest[i] = src[i] == key ? dest[i] : src[i];
@@ -100,6 +111,13 @@ void CopyRect(const IndexedSurface& dest, std::int32_t x, std::int32_t y, const 
         CopyKeyedRectDistinct(PixelAt(dest, x, y), dest.pitch,
                               PixelAt(src, srcRect.left, srcRect.top), src.pitch, count,
                               static_cast<std::size_t>(rows), src.colourKey);
+        return;
+    }
+    // Whole rows of two surfaces with the same pitch are one block: a single memmove, which also
+    // keeps the rule for a copy within one surface.
+    if (!keyed && count == dest.pitch && count == src.pitch) {
+        std::memmove(PixelAt(dest, x, y), PixelAt(src, srcRect.left, srcRect.top),
+                     count * static_cast<std::size_t>(rows));
         return;
     }
     const bool bottomUp = sameSurface && y > srcRect.top;
@@ -141,6 +159,28 @@ void StretchRect(const IndexedSurface& dest, const Rect& destRect, const Indexed
         for (std::size_t dx = 0; dx < destWidth; ++dx, sx += xStep) {
             to[dx] = from[sx >> 16];
         }
+    }
+}
+
+// The stepping of ForEachLinePixel on a pixel pointer. Whether the minor coordinate steps is
+// data the branch predictor cannot guess (it alternates along most slopes), so it is a mask of
+// all ones (steps) or zeros made from the error's sign, selecting the stride and the increment
+// without a branch, which the compiler would otherwise make of a plain condition.
+void PlotLineRun(const IndexedSurface& dest, const LineRun& run) {
+    if (run.count <= 0) {
+        return;
+    }
+    const auto pitch = static_cast<std::ptrdiff_t>(dest.pitch);
+    const std::int64_t majorStride = run.xMajor ? run.xStep : run.yStep * pitch;
+    const std::int64_t minorStride = run.xMajor ? run.yStep * pitch : run.xStep;
+    const std::int64_t extraOnMinor = run.errorOnMinor - run.errorOnMajor;
+    std::uint8_t* pixel = PixelAt(dest, run.x, run.y);
+    std::int64_t error = run.error + run.bias;
+    for (std::int32_t n = 0; n < run.count; ++n) {
+        *pixel = linePenIndex;
+        const std::int64_t minorStep = (0 - error) >> 63; // -1 when error > 0, else 0
+        pixel += majorStride + (minorStride & minorStep);
+        error += run.errorOnMajor + (extraOnMinor & minorStep);
     }
 }
 
@@ -203,9 +243,7 @@ void DrawLine(IndexedSurface& dest, std::span<const LinePoints> lines) {
         return;
     }
     for (const LinePoints& line : lines) {
-        const LineRun run = RasteriseLine(line, dest.width, dest.height);
-        ForEachLinePixel(
-            run, [&dest](std::int32_t x, std::int32_t y) { *PixelAt(dest, x, y) = linePenIndex; });
+        PlotLineRun(dest, RasteriseLine(line, dest.width, dest.height));
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/drawing_operations.h"
+#include "display/memory/line_rasteriser.h"
 #include "display/memory/memory_operations.h"
 #include "test_surfaces.h"
 
@@ -138,6 +139,24 @@ TEST(DrawLine, ReversedLineCoversTheSamePixels) {
         backward.insert({line.x1, line.y1});
         ASSERT_EQ(forward, backward)
             << line.x1 << "," << line.y1 << " to " << line.x2 << "," << line.y2;
+    }
+}
+
+// DrawLine walks the pixels on a pointer without branches; the plain stepping of
+// ForEachLinePixel, on coordinates, is the reference it must match pixel for pixel.
+TEST(DrawLine, PaintsExactlyThePixelsOfTheReferenceStepping) {
+    std::mt19937 random(2024);
+    std::uniform_int_distribution<std::int32_t> xs(-40, 360);
+    std::uniform_int_distribution<std::int32_t> ys(-40, 240);
+    for (int n = 0; n < 3000; ++n) {
+        const LinePoints line{xs(random), ys(random), xs(random), ys(random)};
+        std::set<Pixel> expected;
+        memory::ForEachLinePixel(memory::RasteriseLine(line, 320, 200),
+                                 [&](std::int32_t x, std::int32_t y) {
+                                     expected.insert({x, y});
+                                 });
+        ASSERT_EQ(DrawOne(line), expected)
+            << "line " << line.x1 << "," << line.y1 << " to " << line.x2 << "," << line.y2;
     }
 }
 
