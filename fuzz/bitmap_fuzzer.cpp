@@ -89,7 +89,7 @@ void ConvertDirectly(const BitmapConverter& converter, std::span<const std::uint
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const bool surfacesMade = CreateOffscreenMemorySurfaces() == statusOk;
+    static const bool surfacesMade = !CreateMemorySurfaceSet();
     Require(surfacesMade);
 
     std::span<const std::uint8_t> dib(data, size);
