@@ -2,22 +2,25 @@
 #include "player.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <fstream>
+#include <limits>
 #include <string_view>
+
+#include "module_file.h"
 
 namespace npmod32 {
 namespace {
 
 // libxmp's guess of the tracker behind an "M.K." file can read a speed command (Fxx) as the
 // wrong kind; four-channel M.K. files are ProTracker files, so the player is told so.
-bool IsProTrackerFile(const char* path) {
-    std::ifstream file(path, std::ios::binary);
-    char magic[4] = {};
-    file.seekg(1080);
-    file.read(magic, 4);
-    return file && std::string_view(magic, 4) == "M.K.";
+bool IsProTrackerModule(const void* data, std::size_t size) {
+    return size >= 1084 &&
+           std::string_view(static_cast<const char*>(data) + 1080, 4) == std::string_view("M.K.");
 }
+
+// Pieces the size an audio device asks for.
+constexpr int kRenderChunk = 1024;
 
 bool ParseBool(std::string_view value) {
     return value == "true" || value == "1";
@@ -115,16 +118,30 @@ bool Player::StartPlayer() {
 }
 
 bool Player::Load(const char* path) {
+    // Read outside the lock, so the output thread never waits on the disk.
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadModuleFile(path);
+    if (!bytes.has_value()) {
+        std::lock_guard lock(mutex_);
+        ReleaseModule();
+        return false;
+    }
+    return LoadFromMemory(bytes->data(), bytes->size());
+}
+
+bool Player::LoadFromMemory(const void* data, std::size_t size) {
     std::lock_guard lock(mutex_);
     ReleaseModule();
-    if (context_ == nullptr || path == nullptr || xmp_load_module(context_, path) != 0) {
+    // libxmp takes the size as a long, 32 bits on Windows.
+    if (context_ == nullptr || data == nullptr || size == 0 ||
+        size > static_cast<std::size_t>(std::numeric_limits<long>::max()) ||
+        xmp_load_module_from_memory(context_, data, static_cast<long>(size)) != 0) {
         return false;
     }
     xmp_module_info info;
     xmp_get_module_info(context_, &info);
     length_ = info.mod->len;
     channels_ = info.mod->chn;
-    protracker_ = channels_ == 4 && IsProTrackerFile(path);
+    protracker_ = channels_ == 4 && IsProTrackerModule(data, size);
     loaded_ = true;
     if (!StartPlayer()) {
         ReleaseModule();
@@ -219,18 +236,54 @@ void Player::Render(std::int16_t* pcm, int frames) {
     }
 }
 
+ModuleRenderer::ModuleRenderer(const PlayerOptions& options, int rate)
+    : player_(options, rate), rate_(rate) {}
+
+bool ModuleRenderer::Load(const char* path) {
+    position_ = 0;
+    return player_.Load(path) && player_.SetPosition(1);
+}
+
+bool ModuleRenderer::LoadFromMemory(const void* data, std::size_t size) {
+    position_ = 0;
+    return player_.LoadFromMemory(data, size) && player_.SetPosition(1);
+}
+
+bool ModuleRenderer::IsLoaded() const {
+    return player_.HasModule();
+}
+
+bool ModuleRenderer::HasEnded() const {
+    return player_.HasEnded();
+}
+
+void ModuleRenderer::Render(std::int16_t* pcm, int frames) {
+    if (pcm == nullptr || frames <= 0) {
+        return;
+    }
+    player_.Render(pcm, frames);
+    position_ += frames;
+}
+
+void ModuleRenderer::Skip(std::int64_t frames) {
+    std::array<std::int16_t, 2 * kRenderChunk> scratch;
+    while (frames > 0) {
+        const int piece = static_cast<int>(std::min<std::int64_t>(frames, kRenderChunk));
+        Render(scratch.data(), piece);
+        frames -= piece;
+    }
+}
+
 std::vector<std::int16_t> RenderModuleFile(const std::string& path, const PlayerOptions& options,
                                            int frames, int rate) {
-    Player player(options, rate);
-    if (!player.Load(path.c_str()) || frames <= 0) {
+    ModuleRenderer renderer(options, rate);
+    if (!renderer.Load(path.c_str()) || frames <= 0) {
         return {};
     }
     std::vector<std::int16_t> pcm(static_cast<std::size_t>(frames) * 2);
-    // Pieces the size an audio device asks for, so the result matches what it would play.
-    constexpr int kChunk = 1024;
-    for (int done = 0; done < frames; done += kChunk) {
-        player.Render(pcm.data() + static_cast<std::size_t>(done) * 2,
-                      std::min(kChunk, frames - done));
+    for (int done = 0; done < frames; done += kRenderChunk) {
+        renderer.Render(pcm.data() + static_cast<std::size_t>(done) * 2,
+                        std::min(kRenderChunk, frames - done));
     }
     return pcm;
 }

@@ -3,6 +3,7 @@
 // member takes the player's lock, so control calls and the output never touch libxmp at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -31,7 +32,13 @@ public:
     Player& operator=(const Player&) = delete;
 
     // Replaces the module. false when the file cannot be loaded; the player then has none.
+    // The file is read whole first (ReadModuleFile: regular files only, within the size
+    // limit), and libxmp only ever sees its bytes.
     bool Load(const char* path);
+    // Replaces the module with the one in these bytes, as Load does with a file's; the bytes
+    // are not needed afterwards. Any bytes at all may be given: what is not a module libxmp
+    // reads is refused with false.
+    bool LoadFromMemory(const void* data, std::size_t size);
     // position 1..SongLength() is order position-1; anything else is refused.
     bool SetPosition(int position);
     // Back to the first order, with the end-of-song state cleared.
@@ -64,8 +71,45 @@ private:
     int channels_ = 0;
 };
 
-// Renders the first frames stereo frames of a module file with the options given, exactly as
-// the audio output would receive them. Empty when the file cannot be loaded.
+// The options the demo creates its player with: ModPlug_CreateEx("loop|true").
+inline constexpr char kDemoOptions[] = "loop|true";
+
+// A module rendered offline in order, one piece at a time, to exactly the PCM the audio output
+// receives from a player that a program has set up with ModPlug_CreateEx(options),
+// ModPlug_Load, ModPlug_SetCurrentPosition(1) and ModPlug_Play, as the demo does. However long
+// the render, it holds no more than the piece asked for, so a whole song or a video's soundtrack
+// streams through a fixed buffer.
+class ModuleRenderer {
+public:
+    explicit ModuleRenderer(const PlayerOptions& options, int rate = kOutputRate);
+
+    // Loads the module and goes to position 1. false (and silence from then on) when it cannot
+    // be loaded.
+    bool Load(const char* path);
+    bool LoadFromMemory(const void* data, std::size_t size);
+    bool IsLoaded() const;
+
+    // Renders the next frames stereo frames (2 * frames values) into pcm; pieces of any size
+    // join up to the same PCM.
+    void Render(std::int16_t* pcm, int frames);
+    // Renders the next frames stereo frames and throws them away: how a render starts at a
+    // later moment of the music, sample for sample what the output would have played. The demo's
+    // frame N (70 a second) begins (N - 1) * Rate() / 70 frames in.
+    void Skip(std::int64_t frames);
+    // Stereo frames rendered or skipped since the load.
+    std::int64_t Position() const { return position_; }
+    int Rate() const { return rate_; }
+    // True once a non-looping song has played to its end (the rest is silence).
+    bool HasEnded() const;
+
+private:
+    Player player_;
+    int rate_;
+    std::int64_t position_ = 0;
+};
+
+// The first frames stereo frames of a module file as one block, for short pieces a test compares
+// whole; longer renders stream through a ModuleRenderer. Empty when the file cannot be loaded.
 std::vector<std::int16_t> RenderModuleFile(const std::string& path, const PlayerOptions& options,
                                            int frames, int rate = kOutputRate);
 

@@ -111,6 +111,38 @@ TEST_F(PlayerWithModule, PositionOneIsTheSongsBeginning) {
     EXPECT_TRUE(player.SetPosition(facts.length));
 }
 
+TEST_F(PlayerWithModule, RendererPiecesOfAnySizeJoinUpAndSkipLandsOnTheSameSample) {
+    // Ten seconds in one block, as the program's own calls would have it played.
+    const int total = 10 * kOutputRate;
+    const std::vector<std::int16_t> whole = npmod32::RenderModuleFile(
+        VobbelModulePath(), npmod32::ParseOptions(npmod32::kDemoOptions), total);
+    ASSERT_EQ(whole.size(), 2u * total);
+
+    npmod32::ModuleRenderer pieces(npmod32::ParseOptions(npmod32::kDemoOptions));
+    ASSERT_TRUE(pieces.Load(VobbelModulePath().c_str()));
+    std::vector<std::int16_t> joined;
+    const int sizes[] = {1, 7, 1024, 882, 44100, 3};
+    for (int piece = 0; static_cast<int>(joined.size() / 2) < total; ++piece) {
+        const int frames = std::min(sizes[piece % 6], total - static_cast<int>(joined.size() / 2));
+        std::vector<std::int16_t> pcm(2 * static_cast<std::size_t>(frames));
+        pieces.Render(pcm.data(), frames);
+        joined.insert(joined.end(), pcm.begin(), pcm.end());
+    }
+    EXPECT_EQ(pieces.Position(), total);
+    EXPECT_TRUE(joined == whole);
+
+    // From the moment of the demo's frame 351 (5 s in at 70 frames a second) on.
+    npmod32::ModuleRenderer later(npmod32::ParseOptions(npmod32::kDemoOptions));
+    ASSERT_TRUE(later.Load(VobbelModulePath().c_str()));
+    const int start = 350 * later.Rate() / 70;
+    later.Skip(start);
+    EXPECT_EQ(later.Position(), start);
+    std::vector<std::int16_t> rest(whole.size() - 2 * static_cast<std::size_t>(start));
+    later.Render(rest.data(), total - start);
+    EXPECT_GT(Rms(rest), 500.0);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(), whole.begin() + 2 * start));
+}
+
 TEST(PlayerWithoutModule, RendersSilenceAndRefusesPositions) {
     Player player({});
     EXPECT_FALSE(player.Load("/nonexistent/vobbel.mod"));
@@ -120,6 +152,11 @@ TEST(PlayerWithoutModule, RendersSilenceAndRefusesPositions) {
     player.Render(pcm.data(), 1024);
     EXPECT_EQ(Rms(pcm), 0.0);
     EXPECT_TRUE(npmod32::RenderModuleFile("/nonexistent/vobbel.mod", {}, 1024).empty());
+    npmod32::ModuleRenderer renderer({});
+    EXPECT_FALSE(renderer.Load("/nonexistent/vobbel.mod"));
+    EXPECT_FALSE(renderer.IsLoaded());
+    renderer.Render(pcm.data(), 1024);
+    EXPECT_EQ(Rms(pcm), 0.0);
 }
 
 } // namespace

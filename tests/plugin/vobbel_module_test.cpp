@@ -102,18 +102,23 @@ TEST(VobbelModule, LibxmpReadsAFourChannelProTrackerSongOfOverNinetySeconds) {
 TEST(VobbelModule, SoundsThroughoutWithoutClipping) {
     const ModuleFacts facts = ReadModuleFacts(VobbelModulePath());
     ASSERT_TRUE(facts.loaded);
-    const int frames = facts.totalTimeMs * (npmod32::kOutputRate / 1000);
-    const std::vector<std::int16_t> pcm =
-        npmod32::RenderModuleFile(VobbelModulePath(), npmod32::ParseOptions(""), frames);
-    ASSERT_EQ(pcm.size(), 2u * static_cast<std::size_t>(frames));
-    EXPECT_LE(CountClipped(pcm), 8u);
-    // Every four seconds of the song has something to hear, and nothing is deafening.
-    const std::size_t window = 2u * 4 * npmod32::kOutputRate;
-    for (std::size_t start = 0; start + window <= pcm.size(); start += window) {
-        const double rms = Rms(pcm.data() + start, window);
-        EXPECT_GT(rms, 1000.0) << "at " << start / (2 * npmod32::kOutputRate) << " s";
-        EXPECT_LT(rms, 12000.0) << "at " << start / (2 * npmod32::kOutputRate) << " s";
+    npmod32::ModuleRenderer renderer(npmod32::ParseOptions(""));
+    ASSERT_TRUE(renderer.Load(VobbelModulePath().c_str()));
+    // The whole song, four seconds at a time: every four seconds have something to hear, and
+    // nothing is deafening.
+    const int window = 4 * npmod32::kOutputRate;
+    const int windows = facts.totalTimeMs / 4000;
+    ASSERT_GE(windows, 22);
+    std::vector<std::int16_t> pcm(2 * static_cast<std::size_t>(window));
+    std::size_t clipped = 0;
+    for (int at = 0; at < windows; ++at) {
+        renderer.Render(pcm.data(), window);
+        clipped += CountClipped(pcm);
+        const double rms = Rms(pcm);
+        EXPECT_GT(rms, 1000.0) << "at " << 4 * at << " s";
+        EXPECT_LT(rms, 12000.0) << "at " << 4 * at << " s";
     }
+    EXPECT_LE(clipped, 8u);
 }
 
 TEST(VobbelModule, TheEndJumpsBackToTheThemeNotTheIntro) {

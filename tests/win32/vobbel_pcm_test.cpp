@@ -6,17 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 #include "player.h"
 
 namespace {
 
-// 20 seconds at the plug-in's rate: every pattern of the opening, loops included.
-constexpr int renderedFrames = 20 * npmod32::kOutputRate;
+// 20 seconds: every pattern of the opening, loops included.
+constexpr int renderedSeconds = 20;
 constexpr std::uint64_t expectedDigest = 0x0891dd3e770a6201ull;
 
-std::uint64_t Fnv1a(const std::vector<std::int16_t>& pcm) {
-    std::uint64_t digest = 0xcbf29ce484222325ull;
+void Fnv1a(std::uint64_t& digest, const std::vector<std::int16_t>& pcm) {
     for (const std::int16_t sample : pcm) {
         const auto bits = static_cast<std::uint16_t>(sample);
         for (const std::uint8_t byte :
@@ -24,20 +25,24 @@ std::uint64_t Fnv1a(const std::vector<std::int16_t>& pcm) {
             digest = (digest ^ byte) * 0x100000001b3ull;
         }
     }
-    return digest;
 }
 
 TEST(VobbelPcm, OfflineRenderGivesTheDigestOfBothBuilds) {
-    npmod32::PlayerOptions options;
-    options.loop = true;
-    const auto pcm = npmod32::RenderModuleFile(VOBBEL_MODULE, options, renderedFrames);
-    ASSERT_EQ(pcm.size(), std::size_t{renderedFrames} * 2) << VOBBEL_MODULE;
+    npmod32::ModuleRenderer renderer(npmod32::ParseOptions(npmod32::kDemoOptions));
+    ASSERT_TRUE(renderer.Load(VOBBEL_MODULE)) << VOBBEL_MODULE;
+    std::uint64_t digest = 0xcbf29ce484222325ull;
     int loudest = 0;
-    for (const std::int16_t sample : pcm) {
-        loudest = std::max(loudest, std::abs(int{sample}));
+    // A second at a time, as a long render streams.
+    std::vector<std::int16_t> pcm(2 * std::size_t{npmod32::kOutputRate});
+    for (int second = 0; second < renderedSeconds; ++second) {
+        renderer.Render(pcm.data(), npmod32::kOutputRate);
+        Fnv1a(digest, pcm);
+        for (const std::int16_t sample : pcm) {
+            loudest = std::max(loudest, std::abs(int{sample}));
+        }
     }
     EXPECT_GT(loudest, 1000) << "the render is (nearly) silent";
-    EXPECT_EQ(Fnv1a(pcm), expectedDigest) << std::hex << "digest 0x" << Fnv1a(pcm);
+    EXPECT_EQ(digest, expectedDigest) << std::hex << "digest 0x" << digest;
 }
 
 } // namespace
