@@ -8,7 +8,8 @@ vornix-capture renders headlessly: a screenshot, scaled back to 320x200, must be
 them. Sound is checked through SDL's disk audio driver, which writes what the plug-in really
 sends, in real time.
 
-Usage: vornix_e2e.py CASE   (the cases are the test_ functions below, without the prefix)
+Usage: vornix_e2e.py CASE   (the cases are the test_ functions below, without the prefix; a case
+run over a table is one case for each row, CASE:ROW); vornix_e2e.py --list prints every case.
 Environment: VORNIX_RUNTIME_DIR, VORNIX_CAPTURE, VORNIX_OFFLINE_RENDER, VORNIX_RECORDING_PLAYER,
 VORNIX_BUILD_DIR, VORNIX_E2E_OUTPUT (where screenshots are kept for a person to look at);
 VORNIX_E2E_PRELOAD (sanitizer builds: LD_PRELOAD for the program).
@@ -19,15 +20,17 @@ import ctypes
 import ctypes.util
 import math
 import os
+import random
 import re
+import signal
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-RUNTIME_DIR = os.environ["VORNIX_RUNTIME_DIR"]
-CAPTURE = os.environ["VORNIX_CAPTURE"]
+RUNTIME_DIR = os.environ.get("VORNIX_RUNTIME_DIR", "")
+CAPTURE = os.environ.get("VORNIX_CAPTURE", "")
 OFFLINE_RENDER = os.environ.get("VORNIX_OFFLINE_RENDER", "")
 RECORDING_PLAYER = os.environ.get("VORNIX_RECORDING_PLAYER", "")
 BUILD_DIR = os.environ.get("VORNIX_BUILD_DIR", "")
@@ -148,6 +151,14 @@ class XFixesCursorImage(ctypes.Structure):
                 ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
 
 
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
 class XConnection:
     """What xdotool cannot do: ask the X server for the pointer's image (XFixes) and close a
     window the way a window manager's close button does (WM_DELETE_WINDOW)."""
@@ -164,6 +175,11 @@ class XConnection:
         self.x11.XFlush.argtypes = [ctypes.c_void_p]
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.x11.XFree.argtypes = [ctypes.c_void_p]
+        self.x11.XDefaultRootWindow.restype = ctypes.c_ulong
+        self.x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        self.x11.XGetImage.restype = ctypes.POINTER(XImage)
+        self.x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                       ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
         self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
         self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
         self.display = self.x11.XOpenDisplay(display.encode())
@@ -176,6 +192,18 @@ class XConnection:
         visible = any(cursor.pixels[i] >> 24 for i in range(cursor.width * cursor.height))
         self.x11.XFree(image)
         return visible
+
+    def screen_is_lit(self, width, height):
+        """Whether any pixel of the screen is not black: read straight from the server in a
+        few milliseconds, where a screenshot with import takes a fifth of a second."""
+        root = self.x11.XDefaultRootWindow(self.display)
+        image = self.x11.XGetImage(self.display, root, 0, 0, width, height, 0xFFFFFFFF,
+                                   2)  # ZPixmap
+        check(image, "XGetImage failed")
+        data = ctypes.string_at(image.contents.data, image.contents.bytes_per_line * height)
+        self.x11.XFree(image.contents.data)
+        self.x11.XFree(image)
+        return data.count(0) != len(data)
 
     def close_window(self, window):
         event = XEvent()
@@ -197,13 +225,14 @@ class XConnection:
 RENDERER_OPTIONS = []
 
 
-def start_vornix(folder, env, stderr_path, options=None):
-    """Starts the program from folder, as a user starts it there."""
+def start_vornix(folder, env, stderr_path, options=None, new_session=False):
+    """Starts the program from folder, as a user starts it there. In a new session its id is
+    the session's, so whatever it leaves running can be found (session_processes)."""
     stderr = open(stderr_path, "wb")
     options = RENDERER_OPTIONS if options is None else options
     process = subprocess.Popen([os.path.join(folder, "vornix"), *options], cwd=folder,
                                env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=stderr)
+                               stderr=stderr, start_new_session=new_session)
     stderr.close()
     return process
 
@@ -215,6 +244,24 @@ def wait_exit(process, timeout=15):
         process.kill()
         process.wait()
         raise Failure(f"vornix did not end within {timeout} s")
+
+
+def session_processes(session):
+    """The ids of the live (not zombie) processes of a session."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as file:
+                stat = file.read()
+        except OSError:
+            continue
+        # After the command name in parentheses: state, parent, process group, session.
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[3]) == session and fields[0] not in ("Z", "X"):
+            found.append(int(entry))
+    return found
 
 
 def read_text(path):
@@ -816,14 +863,141 @@ def test_options_are_read_in_one_place():
             shutil.rmtree(work, ignore_errors=True)
 
 
+# The plug-in reads at most this many bytes of a module (kMaxModuleFileBytes in plugin/).
+MODULE_SIZE_LIMIT = 64 * 1024 * 1024
+
+
+def write_bytes(path, data):
+    with open(path, "wb") as file:
+        file.write(data)
+
+
+def first_bytes_of_the_module(count):
+    with open(os.path.join(RUNTIME_DIR, "vobbel.mod"), "rb") as file:
+        return file.read(count)
+
+
+def symlink_to_a_folder(path, folder):
+    os.mkdir(os.path.join(folder, "folder"))
+    os.symlink(os.path.join(folder, "folder"), path)
+
+
+def sparse_file(path, size):
+    with open(path, "wb") as file:
+        file.truncate(size)
+
+
+# What stands in the working folder as vobbel.mod; each maker gets the path and the folder.
+HOSTILE_MODULES = {
+    "fifo": lambda path, _: os.mkfifo(path),
+    # The shapes libxmp hands to an outside unrar or unmo3: the magic and 300 more bytes.
+    "rar_magic": lambda path, _: write_bytes(path, b"Rar!\x1a\x07\x00" + bytes(300)),
+    "mo3_magic": lambda path, _: write_bytes(path, b"MO3\x03" + bytes(300)),
+    "symlink_to_dev_zero": lambda path, _: os.symlink("/dev/zero", path),
+    "symlink_to_a_folder": symlink_to_a_folder,
+    "folder": lambda path, _: os.mkdir(path),
+    "empty": lambda path, _: write_bytes(path, b""),
+    # The header and the first patterns of the demo's module; the pattern data stops short.
+    "truncated": lambda path, _: write_bytes(path, first_bytes_of_the_module(4096)),
+    "random_50_mb": lambda path, _: write_bytes(
+        path, random.Random(1990).randbytes(50 * 1024 * 1024)),
+    # Sparse: a reader that took it whole would get zeros, without the test using the disk.
+    "larger_than_the_limit": lambda path, _: sparse_file(path, MODULE_SIZE_LIMIT + 1),
+}
+
+
+def test_hostile_module(kind):
+    """A vobbel.mod that is no module (HOSTILE_MODULES[kind]) in the working folder, with an
+    "unrar" and an "unmo3" first on PATH that would leave a mark: the first frame is on
+    screen within a second, nothing sounds, nothing outside runs, Escape ends the program
+    with 0 and nothing of it is left running."""
+    screen = VirtualScreen(640, 480)
+    folder = folder_with("vornix", "npmod32.so")
+    x = XConnection(screen.display)
+    process = None
+    try:
+        HOSTILE_MODULES[kind](os.path.join(folder, "vobbel.mod"), folder)
+        tools = os.path.join(folder, "tools")
+        marker = os.path.join(folder, "ran.txt")
+        os.mkdir(tools)
+        for tool in ("unrar", "unmo3"):
+            write_bytes(os.path.join(tools, tool),
+                        f"#!/bin/sh\necho \"$0 $*\" >> '{marker}'\n".encode())
+            os.chmod(os.path.join(tools, tool), 0o755)
+        audio = os.path.join(folder, "audio.raw")
+        stderr = os.path.join(folder, "stderr.txt")
+        env = base_env(**screen.env(), SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=audio,
+                       PATH=tools + os.pathsep + os.environ.get("PATH", ""))
+
+        started = time.monotonic()
+        process = start_vornix(folder, env, stderr, new_session=True)
+        while not x.screen_is_lit(640, 480) and time.monotonic() < started + 5:
+            check(process.poll() is None, f"vornix ended with {process.returncode}")
+            time.sleep(0.01)
+        first_frame = time.monotonic() - started
+        check(first_frame <= 1.0, f"the first frame came after {first_frame:.2f} s")
+        time.sleep(1.0)
+        check(process.poll() is None, "vornix ended by itself")
+        shot_time = time.monotonic() - started
+        pixels = screen.screenshot(f"vornix-hostile-{kind}")
+        window = screen.wait_for_window()
+        screen.xdotool("key", "--window", window, "Escape")
+        code = wait_exit(process)
+        check(code == 0, f"exit code {code}")
+        left = session_processes(process.pid)
+        check(not left, f"processes left running: {left}")
+        ran = read_text(marker) if os.path.exists(marker) else ""
+        check(ran == "", f"an outside program ran: {ran!r}")
+        said = [line for line in read_text(stderr).splitlines()
+                if not line.startswith("CRITICAL:")]
+        check(said == [], f"stderr: {said!r}")
+        if os.path.exists(audio):
+            _, rms = audio_level(audio, skip_seconds=0)
+            check(rms == 0, f"sound at {rms:.0f} RMS")
+        check_is_a_frame(pixels, 640, 480, shot_time, folder)
+        print(f"{kind}: first frame after {first_frame:.2f} s")
+    finally:
+        if process is not None:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+            for pid in session_processes(process.pid):
+                os.kill(pid, signal.SIGKILL)
+        x.close()
+        screen.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+# Cases that run once for each row of a table, each row its own test named CASE:ROW.
+TABLES = {"hostile_module": HOSTILE_MODULES}
+
+
+def case_names():
+    names = []
+    for name in sorted(globals()):
+        if name.startswith("test_"):
+            case = name[5:]
+            names += [f"{case}:{row}" for row in TABLES[case]] if case in TABLES else [case]
+    return names
+
+
 def main():
-    if len(sys.argv) != 2 or "test_" + sys.argv[1] not in globals():
-        cases = sorted(name[5:] for name in globals() if name.startswith("test_"))
-        print("usage: vornix_e2e.py CASE\ncases: " + " ".join(cases), file=sys.stderr)
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(case_names()))
+        return 0
+    if len(sys.argv) != 2 or sys.argv[1] not in case_names():
+        print("usage: vornix_e2e.py CASE | --list\ncases: " + " ".join(case_names()),
+              file=sys.stderr)
         return 2
+    missing = [name for name in ("VORNIX_RUNTIME_DIR", "VORNIX_CAPTURE")
+               if not os.environ.get(name)]
+    if missing:
+        print(" and ".join(missing) + " must be set", file=sys.stderr)
+        return 2
+    case, _, row = sys.argv[1].partition(":")
     os.makedirs(OUTPUT_DIR, exist_ok=True)
     try:
-        globals()["test_" + sys.argv[1]]()
+        globals()["test_" + case](*([row] if row else []))
     except Failure as failure:
         print(f"FAILED {sys.argv[1]}: {failure}")
         print("0 passed, 1 failed")
