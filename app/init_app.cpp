@@ -48,6 +48,12 @@ int InitApp(Platform& platform) {
     ClearErrorText();
 
     if (!platform.LoadPlayer()) {
+        // The box says only which file; what the loader said about it goes to stderr, before
+        // the box waits for its OK.
+        if (PlayerLoadFailure()[0] != '\0') {
+            std::fprintf(stderr, "%s\n", PlayerLoadFailure());
+            std::fflush(stderr);
+        }
         char message[64];
         std::snprintf(message, sizeof message, "Unable to load %s", playerLibraryFileName);
         platform.ShowMessageBox(MessageBoxOwner::none, message);

@@ -10,6 +10,7 @@
 namespace {
 
 SharedLibrary playerLibrary = nullptr;
+std::string loadFailure;
 ModPlugHandle playerHandle = 0;
 
 // Each may be null: the program calls only the exports the library has.
@@ -18,13 +19,19 @@ ModPlugExports exports;
 } // namespace
 
 int LoadPlayer() {
-    return LoadPlayerFrom(ProgramFolder().c_str());
+    const std::string folder = ProgramFolder();
+    if (folder.empty()) {
+        loadFailure = "the program's own folder cannot be found";
+        return 0;
+    }
+    return LoadPlayerFrom(folder.c_str());
 }
 
 int LoadPlayerFrom(const char* folder) {
     // An empty folder would turn the path into a bare name or a root path; refuse it rather
     // than let a search find some other library.
     if (folder == nullptr || folder[0] == '\0') {
+        loadFailure = "no folder to load the plug-in from";
         return 0;
     }
     std::string path = folder;
@@ -35,8 +42,10 @@ int LoadPlayerFrom(const char* folder) {
 
     playerLibrary = LoadSharedLibrary(path.c_str());
     if (playerLibrary == nullptr) {
+        loadFailure = LoadFailureReason();
         return 0;
     }
+    loadFailure.clear();
     exports = BindModPlugExports(playerLibrary);
     return 1;
 }
@@ -95,6 +104,10 @@ void UnloadPlayer() {
         // The addresses point into the freed library; forget them so that nothing can call them.
         exports = {};
     }
+}
+
+const char* PlayerLoadFailure() {
+    return loadFailure.c_str();
 }
 
 void ShutdownMusic() {

@@ -9,6 +9,10 @@ int LoadPlayer();
 // LoadPlayer with another folder in place of the program's own (tests load their own libraries
 // this way). 0 for an empty folder.
 int LoadPlayerFrom(const char* folder);
+// Why the last LoadPlayer or LoadPlayerFrom gave 0, in the loader's own words (a missing file,
+// a file that is no library for this machine, a library it needs that is missing); empty after
+// one that gave 1. The message box names only the file; this is the rest of the story.
+const char* PlayerLoadFailure();
 // Replaces any instance, creates one with looped play, loads the module and starts it.
 // 1 when an instance was created; the module itself is not checked.
 int StartMusic(const char* path, void* window);

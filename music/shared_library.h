@@ -12,6 +12,9 @@ using SymbolAddress = void (*)();
 
 // Loads the library at exactly this path (no search path is consulted); null on failure.
 SharedLibrary LoadSharedLibrary(const char* path);
+// Why the last LoadSharedLibrary that gave null failed, in the loader's own words, naming the
+// file: dlerror's text, or on Windows the path, the system's text and the error code.
+std::string LoadFailureReason();
 // The export of that name, or null when the library lacks it.
 SymbolAddress FindSymbol(SharedLibrary library, const char* name);
 void FreeSharedLibrary(SharedLibrary library);

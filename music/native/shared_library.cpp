@@ -5,11 +5,28 @@
 #include <unistd.h>
 
 #include <climits>
+#include <string>
+
+namespace {
+
+std::string lastFailure;
+
+} // namespace
 
 SharedLibrary LoadSharedLibrary(const char* path) {
     // RTLD_LOCAL keeps the plug-in's symbols out of the program's global namespace; a path with a
     // slash in it makes dlopen use that file alone.
-    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    SharedLibrary library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        // dlerror's text lasts only until the next dl call.
+        const char* reason = dlerror();
+        lastFailure = reason != nullptr ? reason : std::string(path) + ": cannot be loaded";
+    }
+    return library;
+}
+
+std::string LoadFailureReason() {
+    return lastFailure;
 }
 
 SymbolAddress FindSymbol(SharedLibrary library, const char* name) {

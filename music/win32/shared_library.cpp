@@ -3,9 +3,39 @@
 
 #include <windows.h>
 
+#include <string>
+
+namespace {
+
+std::string lastFailure;
+
+// The system's own sentence for an error code, without its line end.
+std::string SystemText(DWORD code) {
+    char text[512];
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, text, sizeof text, nullptr);
+    while (length > 0 &&
+           (text[length - 1] == '\n' || text[length - 1] == '\r' || text[length - 1] == ' ')) {
+        --length;
+    }
+    return length > 0 ? std::string(text, length) : "unknown error";
+}
+
+} // namespace
+
 SharedLibrary LoadSharedLibrary(const char* path) {
     // A full path makes LoadLibraryA take that file and skip the DLL search order.
-    return reinterpret_cast<SharedLibrary>(LoadLibraryA(path));
+    HMODULE library = LoadLibraryA(path);
+    if (library == nullptr) {
+        const DWORD code = GetLastError();
+        lastFailure =
+            std::string(path) + ": " + SystemText(code) + " (error " + std::to_string(code) + ")";
+    }
+    return reinterpret_cast<SharedLibrary>(library);
+}
+
+std::string LoadFailureReason() {
+    return lastFailure;
 }
 
 SymbolAddress FindSymbol(SharedLibrary library, const char* name) {

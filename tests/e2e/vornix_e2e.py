@@ -652,8 +652,10 @@ def test_missing_plugin_shows_one_box_and_takes_no_screen():
         check(len(windows) == 1, f"{len(windows)} windows named Vornix, expected the one box")
         window, width, height = windows[0]
         check(width < 640 and height < 400, f"the box is {width}x{height}: the screen was taken")
-        check(read_text(stderr).splitlines() == ["Unable to load npmod32.so"],
-              f"stderr: {read_text(stderr)!r}")
+        # The loader's reason first, then the box's own text.
+        expected = [f"{os.path.realpath(folder)}/npmod32.so: cannot open shared object file: "
+                    "No such file or directory", "Unable to load npmod32.so"]
+        check(read_text(stderr).splitlines() == expected, f"stderr: {read_text(stderr)!r}")
         check(process.poll() is None, "the program did not wait for the box")
         screen.xdotool("key", "--window", window, "Return")
         code = wait_exit(process)
@@ -669,10 +671,31 @@ def test_missing_plugin_without_display_tells_on_stderr():
         stderr = os.path.join(folder, "stderr.txt")
         code = wait_exit(start_vornix(folder, base_env(), stderr))
         check(code == 0, f"exit code {code}")
-        check("Unable to load npmod32.so" in read_text(stderr).splitlines(),
-              f"stderr: {read_text(stderr)!r}")
+        lines = read_text(stderr).splitlines()
+        check("Unable to load npmod32.so" in lines, f"stderr: {lines!r}")
+        check(f"{os.path.realpath(folder)}/npmod32.so: cannot open shared object file: No such "
+              "file or directory" in lines, f"the loader's reason is missing: {lines!r}")
         # Nothing after the plug-in was tried: no display step ran, so it has nothing to say.
         check("DirectDraw" not in read_text(stderr), f"stderr: {read_text(stderr)!r}")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_foreign_plugin_tells_the_loaders_reason():
+    """A plug-in that is no library for this system (a Windows DLL's header under the name):
+    the box's text as always, and on stderr what the loader found wrong with the file."""
+    folder = folder_with("vornix", "vobbel.mod")
+    try:
+        write_bytes(os.path.join(folder, "npmod32.so"), b"MZ\x90\x00" + bytes(4092))
+        stderr = os.path.join(folder, "stderr.txt")
+        code = wait_exit(start_vornix(folder, base_env(), stderr))
+        check(code == 0, f"exit code {code}")
+        lines = read_text(stderr).splitlines()
+        check("Unable to load npmod32.so" in lines, f"stderr: {lines!r}")
+        reason = [line for line in lines if line.startswith(os.path.realpath(folder) +
+                                                           "/npmod32.so: ")]
+        check(len(reason) == 1 and "No such file" not in reason[0],
+              f"no reason of the loader's for a foreign file: {lines!r}")
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -249,6 +250,30 @@ TEST_F(ModulePlayerTest, ShutdownInEveryStateEndsUnloaded) {
         EXPECT_EQ(StartMusic(module.c_str(), window), 0);
         EXPECT_EQ(CallLog().back(), "unloaded");
     }
+}
+
+// The box names only the file; the loader's own reason names it too and tells a missing file
+// from one that is no library.
+TEST_F(ModulePlayerTest, APluginThatCannotBeLoadedGivesTheLoadersReason) {
+    const fs::path damaged = fs::path(testing::TempDir()) / "damaged-player";
+    fs::create_directories(damaged);
+    std::ofstream(damaged / playerLibraryFileName) << "not a library at all\n";
+    std::vector<std::string> reasons;
+    for (const std::string& folder : {std::string(folderWithoutPlayer), damaged.string()}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(LoadPlayerFrom(folder.c_str()), 0);
+        const std::string reason = PlayerLoadFailure();
+        const std::string path = folder + pathSeparator + playerLibraryFileName;
+        EXPECT_NE(reason.find(path), std::string::npos) << reason;
+        EXPECT_GT(reason.size(), path.size() + 5) << "says no more than the name: " << reason;
+        reasons.push_back(reason);
+    }
+    EXPECT_NE(reasons[0], reasons[1]) << "a missing file and a damaged one told alike";
+    EXPECT_EQ(LoadPlayerFrom(""), 0);
+    EXPECT_STRNE(PlayerLoadFailure(), "");
+    EXPECT_EQ(LoadPlayerFrom(fullPlayer), 1);
+    EXPECT_STREQ(PlayerLoadFailure(), "") << "a success leaves nothing to tell";
+    fs::remove_all(damaged);
 }
 
 TEST(ProgramFolder, IsTheFolderOfThisExecutable) {
