@@ -46,6 +46,47 @@ std::uint32_t BlendPixels(std::uint32_t a, std::uint32_t b, int weight) {
 
 namespace {
 
+void FillEight(std::uint32_t* target, std::uint32_t pixel) {
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), four);
+#else
+    std::fill_n(target, 8, pixel);
+#endif
+}
+
+// blended[x] = the blend of pixels[x] and pixels[x + 1] by weights[4x], for x < count; pixels has
+// count + 1 entries.
+void BlendNeighbours(const std::uint32_t* pixels, const std::uint16_t* weights, std::size_t count,
+                     std::uint32_t* blended) {
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i whole = _mm_set1_epi16(256);
+    const __m128i half = _mm_set1_epi16(128);
+    auto mix = [&](__m128i a, __m128i b, const std::uint16_t* lanes) {
+        const __m128i take = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes));
+        const __m128i keep = _mm_sub_epi16(whole, take);
+        return _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(a, keep), _mm_mullo_epi16(b, take)), half),
+            8);
+    };
+    for (; x + 4 <= count; x += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x + 1));
+        const __m128i low =
+            mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), weights + 4 * x);
+        const __m128i high =
+            mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), weights + 4 * x + 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blended + x), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; x < count; ++x) {
+        blended[x] = BlendPixels(pixels[x], pixels[x + 1], weights[4 * x]);
+    }
+}
+
 void CopyRow(std::uint32_t* target, const std::uint32_t* source, std::size_t count) {
 #if defined(__SSE2__)
     while (count > 0 && (reinterpret_cast<std::uintptr_t>(target) & 15) != 0) {
@@ -102,14 +143,22 @@ void BlendRows(std::uint32_t* target, const std::uint32_t* upper, const std::uin
 
 } // namespace
 
-void PictureScaler::Configure(const ScaledPicture& picture) {
-    if (picture == picture_ && !rows_.empty()) {
-        return;
-    }
-    picture_ = picture;
+void PictureScaler::ConfigureColumns() {
     columns_.clear();
-    for (int x = 0; x < picture.width; ++x) {
-        const LinearSample sample = SampleAt(x, picture.width, picture.frameWidth, picture.scaleX);
+    frameColumns_.assign(static_cast<std::size_t>(picture_.frameWidth), FrameColumn{0, 0, 0});
+    bool byFrameColumn = true;
+    for (int x = 0; x < picture_.width; ++x) {
+        const LinearSample sample =
+            SampleAt(x, picture_.width, picture_.frameWidth, picture_.scaleX);
+        FrameColumn& column = frameColumns_[static_cast<std::size_t>(sample.source)];
+        if (sample.weight == 0) {
+            byFrameColumn = byFrameColumn && column.blends == 0 && column.copies < maxCopies;
+            ++column.copies;
+        } else {
+            byFrameColumn = byFrameColumn && column.blends == 0;
+            column.blends = 1;
+            column.weight = static_cast<std::uint16_t>(sample.weight);
+        }
         if (sample.weight == 0 && !columns_.empty() && columns_.back().weight == 0 &&
             columns_.back().source == sample.source) {
             ++columns_.back().count;
@@ -118,6 +167,23 @@ void PictureScaler::Configure(const ScaledPicture& picture) {
         columns_.push_back({static_cast<std::uint16_t>(sample.source),
                             static_cast<std::uint16_t>(sample.weight), 1});
     }
+    if (!byFrameColumn) {
+        frameColumns_.clear();
+    }
+    weightLanes_.assign(frameColumns_.size() * 4, 0);
+    for (std::size_t x = 0; x < frameColumns_.size(); ++x) {
+        std::fill_n(weightLanes_.begin() + static_cast<std::ptrdiff_t>(4 * x), 4,
+                    frameColumns_[x].weight);
+    }
+    blended_.assign(frameColumns_.size(), 0);
+}
+
+void PictureScaler::Configure(const ScaledPicture& picture) {
+    if (picture == picture_ && !rows_.empty()) {
+        return;
+    }
+    picture_ = picture;
+    ConfigureColumns();
     rows_.resize(static_cast<std::size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y) {
         rows_[static_cast<std::size_t>(y)] =
@@ -125,8 +191,9 @@ void PictureScaler::Configure(const ScaledPicture& picture) {
     }
     // One pixel more than the frame row, so a blend at the last column reads a real pixel.
     framePixels_.assign(static_cast<std::size_t>(picture.frameWidth) + 1, 0);
-    lineStride_ = (static_cast<std::size_t>(picture.width) + 15) & ~std::size_t{15};
-    lines_.assign(2 * lineStride_ + 16, 0);
+    // Room after each line for the copies and the blend a frame column writes in one go.
+    lineStride_ = (static_cast<std::size_t>(picture.width) + maxCopies + 1 + 15) & ~std::size_t{15};
+    lines_.assign(2 * lineStride_, 0);
     cachedRow_[0] = cachedRow_[1] = -1;
 }
 
@@ -142,6 +209,21 @@ const std::uint32_t* PictureScaler::Line(int row, const std::uint8_t* frame, std
               framePixels_.data());
     framePixels_[frameWidth] = framePixels_[frameWidth - 1];
     std::uint32_t* out = line;
+    if (!frameColumns_.empty()) {
+        BlendNeighbours(framePixels_.data(), weightLanes_.data(), frameWidth, blended_.data());
+        const std::uint32_t* __restrict pixels = framePixels_.data();
+        const std::uint32_t* __restrict blends = blended_.data();
+        const FrameColumn* __restrict columns = frameColumns_.data();
+        for (std::size_t x = 0; x < frameWidth; ++x) {
+            // All eight copies are written, and the blend even where there is none: what is
+            // past this column's share is written over by the next column.
+            FillEight(out, pixels[x]);
+            out += columns[x].copies;
+            *out = blends[x];
+            out += columns[x].blends;
+        }
+        return line;
+    }
     for (const ColumnRun& run : columns_) {
         if (run.weight == 0) {
             out = std::fill_n(out, run.count, framePixels_[run.source]);

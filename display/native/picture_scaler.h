@@ -61,11 +61,28 @@ private:
         std::uint16_t count;
     };
 
+    // What each frame column becomes, where the picture is as wide as the enlarged frame or
+    // narrower (as FitPicture makes it) and no more than 8 times the frame: some copies of the
+    // pixel, then at most one blend toward the next. The line is then made without a branch, and
+    // the runs are kept for the other pictures.
+    struct FrameColumn {
+        std::uint8_t copies;
+        std::uint8_t blends;
+        std::uint16_t weight;
+    };
+    static constexpr int maxCopies = 8;
+
+    void ConfigureColumns();
     const std::uint32_t* Line(int row, const std::uint8_t* frame, std::size_t framePitch,
                               const PixelTable& table);
 
     ScaledPicture picture_;
     std::vector<ColumnRun> columns_;
+    std::vector<FrameColumn> frameColumns_;
+    // Each frame column's weight toward the next, four times (once for each byte of a pixel),
+    // and the blend of each frame pixel with the next in the row being made.
+    std::vector<std::uint16_t> weightLanes_;
+    std::vector<std::uint32_t> blended_;
     std::vector<LinearSample> rows_;
     std::vector<std::uint32_t> framePixels_;
     // Two cached lines, for the frame rows r and r + 1 a blended picture row reads; the rows go

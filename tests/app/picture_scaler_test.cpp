@@ -96,9 +96,9 @@ TEST(PictureScaler, EqualsTheReferenceForManyWindowSizes) {
     for (std::uint8_t& index : frame) {
         index = static_cast<std::uint8_t>(random());
     }
-    std::vector<WindowSize> sizes = {{1920, 1080}, {1024, 768}, {800, 480}, {640, 400},
-                                     {320, 200},   {321, 241},  {1, 1},     {2560, 1440},
-                                     {1280, 1024}, {333, 999},  {7, 5},     {1366, 768}};
+    std::vector<WindowSize> sizes = {
+        {1920, 1080}, {1024, 768},  {800, 480}, {640, 400}, {320, 200},  {321, 241},  {1, 1},
+        {2560, 1440}, {1280, 1024}, {333, 999}, {7, 5},     {1366, 768}, {3840, 2160}};
     for (int step = 0; step < 24; ++step) {
         sizes.push_back(
             {static_cast<int>(100 + random() % 1900), static_cast<int>(60 + random() % 1100)});
