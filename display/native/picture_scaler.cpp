@@ -198,15 +198,15 @@ void PictureScaler::Configure(const ScaledPicture& picture) {
 }
 
 const std::uint32_t* PictureScaler::Line(int row, const std::uint8_t* frame, std::size_t framePitch,
-                                         const PixelTable& table) {
+                                         const PaletteLookup& lookup) {
     std::uint32_t* line = lines_.data() + static_cast<std::size_t>(row & 1) * lineStride_;
     if (cachedRow_[row & 1] == row) {
         return line;
     }
     cachedRow_[row & 1] = row;
     const auto frameWidth = static_cast<std::size_t>(picture_.frameWidth);
-    LookUpRow(frame + static_cast<std::size_t>(row) * framePitch, frameWidth, table,
-              framePixels_.data());
+    lookup.LookUpRow(frame + static_cast<std::size_t>(row) * framePitch, frameWidth,
+                     framePixels_.data());
     framePixels_[frameWidth] = framePixels_[frameWidth - 1];
     std::uint32_t* out = line;
     if (!frameColumns_.empty()) {
@@ -236,18 +236,19 @@ const std::uint32_t* PictureScaler::Line(int row, const std::uint8_t* frame, std
 }
 
 void PictureScaler::Scale(const std::uint8_t* frame, std::size_t framePitch,
-                          const PixelTable& table, std::uint8_t* target, std::size_t targetPitch) {
+                          const PaletteLookup& lookup, std::uint8_t* target,
+                          std::size_t targetPitch) {
     // A new frame: nothing cached belongs to it.
     cachedRow_[0] = cachedRow_[1] = -1;
     const auto width = static_cast<std::size_t>(picture_.width);
     for (std::size_t y = 0; y < rows_.size(); ++y) {
         const LinearSample& sample = rows_[y];
         auto* row = reinterpret_cast<std::uint32_t*>(target + y * targetPitch);
-        const std::uint32_t* upper = Line(sample.source, frame, framePitch, table);
+        const std::uint32_t* upper = Line(sample.source, frame, framePitch, lookup);
         if (sample.weight == 0) {
             CopyRow(row, upper, width);
         } else {
-            BlendRows(row, upper, Line(sample.source + 1, frame, framePitch, table), sample.weight,
+            BlendRows(row, upper, Line(sample.source + 1, frame, framePitch, lookup), sample.weight,
                       width);
         }
     }

@@ -50,7 +50,7 @@ public:
 
     // frame: the indices, rows framePitch bytes apart. target: the picture's top-left pixel, rows
     // targetPitch bytes apart (a multiple of 4).
-    void Scale(const std::uint8_t* frame, std::size_t framePitch, const PixelTable& table,
+    void Scale(const std::uint8_t* frame, std::size_t framePitch, const PaletteLookup& lookup,
                std::uint8_t* target, std::size_t targetPitch);
 
 private:
@@ -74,7 +74,7 @@ private:
 
     void ConfigureColumns();
     const std::uint32_t* Line(int row, const std::uint8_t* frame, std::size_t framePitch,
-                              const PixelTable& table);
+                              const PaletteLookup& lookup);
 
     ScaledPicture picture_;
     std::vector<ColumnRun> columns_;

@@ -22,9 +22,10 @@ bool UploadFrame(SdlDisplayState& state) {
     if (SDL_LockTexture(state.frame, nullptr, &pixels, &pitch) != 0) {
         return false;
     }
-    LookUpPicture(backBuffer.pixels, backBuffer.pitch, screenWidth, screenHeight,
-                  state.attachedPalette, static_cast<std::uint8_t*>(pixels),
-                  static_cast<std::size_t>(pitch));
+    state.textureLookup.Prepare(state.attachedPalette);
+    state.textureLookup.LookUpPicture(backBuffer.pixels, backBuffer.pitch, screenWidth,
+                                      screenHeight, static_cast<std::uint8_t*>(pixels),
+                                      static_cast<std::size_t>(pitch));
     SDL_UnlockTexture(state.frame);
     return true;
 }
@@ -135,6 +136,7 @@ bool DrawOnCpu(SdlDisplayState& state) {
                 SDL_MapRGB(target->format, (argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff);
         }
         state.surfaceColoursCurrent = true;
+        state.surfaceLookup.Prepare(state.surfaceColours);
     }
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) {
         return false;
@@ -143,7 +145,7 @@ bool DrawOnCpu(SdlDisplayState& state) {
     auto* corner = static_cast<std::uint8_t*>(target->pixels) +
                    static_cast<std::size_t>(picture.y) * target->pitch +
                    static_cast<std::size_t>(picture.x) * 4;
-    state.scaler.Scale(backBuffer.pixels, backBuffer.pitch, state.surfaceColours, corner,
+    state.scaler.Scale(backBuffer.pixels, backBuffer.pitch, state.surfaceLookup, corner,
                        static_cast<std::size_t>(target->pitch));
     if (SDL_MUSTLOCK(target)) {
         SDL_UnlockSurface(target);

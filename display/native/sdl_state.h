@@ -36,6 +36,7 @@ struct SdlDisplayState {
     std::array<std::uint32_t, 256> createdPalette{};
     bool paletteCreated = false;
     PixelTable attachedPalette{};
+    PaletteLookup textureLookup;
 
     // The CPU path. The window's surface is made again by SDL when the window changes size; the
     // scaler's tables, the black bars and the colours in the surface's format follow it.
@@ -47,6 +48,7 @@ struct SdlDisplayState {
     Uint32 windowFormat = 0;
     PictureRect picture;
     PixelTable surfaceColours{};
+    PaletteLookup surfaceLookup;
     bool surfaceColoursCurrent = false;
     // Where the window's pixels are not 32 bits: the picture is scaled here, then converted.
     SDL_Surface* shadow = nullptr;

@@ -23,7 +23,11 @@ PixelTable RandomTable(std::mt19937& random) {
 
 TEST(PaletteLookup, RowsOfEveryLengthAndAlignmentEqualTheReference) {
     std::mt19937 random(12);
-    const PixelTable table = RandomTable(random);
+    PixelTable table = RandomTable(random);
+    PaletteLookup lookup;
+    // Made for other colours first: a new table must replace what the lookup holds.
+    lookup.Prepare(RandomTable(random));
+    lookup.Prepare(table);
     std::vector<std::uint8_t> indices(400);
     for (std::uint8_t& index : indices) {
         index = static_cast<std::uint8_t>(random());
@@ -32,7 +36,7 @@ TEST(PaletteLookup, RowsOfEveryLengthAndAlignmentEqualTheReference) {
         for (std::size_t count : {0, 1, 7, 8, 9, 15, 16, 17, 63, 320}) {
             std::vector<std::uint32_t> fast(count + 1, 0xdeadbeef);
             std::vector<std::uint32_t> reference(count + 1, 0xdeadbeef);
-            LookUpRow(indices.data() + start, count, table, fast.data());
+            lookup.LookUpRow(indices.data() + start, count, fast.data());
             LookUpRowReference(indices.data() + start, count, table, reference.data());
             ASSERT_EQ(fast, reference) << "start " << start << ", " << count << " pixels";
         }
@@ -92,6 +96,8 @@ struct WindowSize {
 TEST(PictureScaler, EqualsTheReferenceForManyWindowSizes) {
     std::mt19937 random(3);
     const PixelTable table = RandomTable(random);
+    PaletteLookup lookup;
+    lookup.Prepare(table);
     std::vector<std::uint8_t> frame(320 * 200);
     for (std::uint8_t& index : frame) {
         index = static_cast<std::uint8_t>(random());
@@ -126,8 +132,8 @@ TEST(PictureScaler, EqualsTheReferenceForManyWindowSizes) {
         scaler.Configure(picture);
         // Twice: a second frame must not see the first one's cached lines.
         std::vector<std::uint8_t> other(frame.size(), 9);
-        scaler.Scale(other.data(), 320, table, fast.data() + pitch + left * 4, pitch);
-        scaler.Scale(frame.data(), 320, table, fast.data() + pitch + left * 4, pitch);
+        scaler.Scale(other.data(), 320, lookup, fast.data() + pitch + left * 4, pitch);
+        scaler.Scale(frame.data(), 320, lookup, fast.data() + pitch + left * 4, pitch);
         ScalePictureReference(picture, frame.data(), 320, table,
                               reference.data() + pitch + left * 4, pitch);
         ASSERT_EQ(fast, reference) << size.width << "x" << size.height;

@@ -1,12 +1,16 @@
 // The CPU presentation's pixel work, each beside the memcpy of the bytes it writes: the palette
 // lookup of a frame (the GPU path's upload, and the start of every cached line on the CPU path),
-// and the scaler making the whole 4:3 picture for windows of 1024x768 and 1920x1080.
+// and the scaler making the whole 4:3 picture for windows of 1024x768 and 1920x1080. The frame is
+// one the demo shows, made by the program's own start-up on the headless platform. The goals:
+// the lookup at most twice its memcpy, the scaler at most three times.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "app/headless/shell.h"
+#include "app/init_app.h"
 #include "display/native/palette_lookup.h"
 #include "display/native/picture_geometry.h"
 #include "display/native/picture_scaler.h"
@@ -16,12 +20,30 @@ namespace {
 constexpr std::size_t frameWidth = 320;
 constexpr std::size_t frameHeight = 200;
 
-std::vector<std::uint8_t> Frame() {
-    // Runs of colours, as the artwork has, with noise so no two rows are alike.
+HeadlessPlatform platform("vornix_presentation_bench");
+
+// The demo's frame 2100, when every layer is on: what the lookup meets every frame.
+std::vector<std::uint8_t> DemoFrame() {
+    static std::vector<std::uint8_t> frame;
+    if (frame.empty() && StartApp(platform)) {
+        while (platform.FramesShown() < 2100) {
+            platform.NextFrame();
+        }
+        const IndexedSurface& shown = platform.NextFrame();
+        for (std::uint32_t y = 0; y < shown.height; ++y) {
+            frame.insert(frame.end(), shown.Row(y), shown.Row(y) + shown.width);
+        }
+    }
+    return frame;
+}
+
+// Every pixel an index of its own: the worst case for the pair table, whose entries are then
+// reached at random.
+std::vector<std::uint8_t> NoiseFrame() {
     std::mt19937 random(5);
     std::vector<std::uint8_t> frame(frameWidth * frameHeight);
-    for (std::size_t at = 0; at < frame.size(); ++at) {
-        frame[at] = static_cast<std::uint8_t>((at / 7) % 200 + random() % 4);
+    for (std::uint8_t& index : frame) {
+        index = static_cast<std::uint8_t>(random());
     }
     return frame;
 }
@@ -51,9 +73,14 @@ void BM_MemcpyLookedUpFrameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyLookedUpFrameBytes);
 
-void LookUp(benchmark::State& state, bool reference) {
-    const std::vector<std::uint8_t> frame = Frame();
+void LookUp(benchmark::State& state, const std::vector<std::uint8_t>& frame, bool reference) {
+    if (frame.size() != frameWidth * frameHeight) {
+        state.SkipWithError("the demo did not start");
+        return;
+    }
     const PixelTable table = Table();
+    PaletteLookup lookup;
+    lookup.Prepare(table);
     std::vector<std::uint32_t> pixels(frameWidth * frameHeight);
     for (auto _ : state) {
         for (std::size_t y = 0; y < frameHeight; ++y) {
@@ -61,8 +88,8 @@ void LookUp(benchmark::State& state, bool reference) {
                 LookUpRowReference(frame.data() + y * frameWidth, frameWidth, table,
                                    pixels.data() + y * frameWidth);
             } else {
-                LookUpRow(frame.data() + y * frameWidth, frameWidth, table,
-                          pixels.data() + y * frameWidth);
+                lookup.LookUpRow(frame.data() + y * frameWidth, frameWidth,
+                                 pixels.data() + y * frameWidth);
             }
         }
         benchmark::DoNotOptimize(pixels.data());
@@ -72,13 +99,18 @@ void LookUp(benchmark::State& state, bool reference) {
 }
 
 void BM_PaletteLookupFrame(benchmark::State& state) {
-    LookUp(state, false);
+    LookUp(state, DemoFrame(), false);
 }
 BENCHMARK(BM_PaletteLookupFrame);
 
+void BM_PaletteLookupNoiseFrame(benchmark::State& state) {
+    LookUp(state, NoiseFrame(), false);
+}
+BENCHMARK(BM_PaletteLookupNoiseFrame);
+
 // The one-pixel-at-a-time loop the lookup replaced, for comparison.
 void BM_PaletteLookupFrameReference(benchmark::State& state) {
-    LookUp(state, true);
+    LookUp(state, DemoFrame(), true);
 }
 BENCHMARK(BM_PaletteLookupFrameReference);
 
@@ -101,8 +133,13 @@ BENCHMARK(BM_MemcpyPictureBytes)->Args({1024, 768})->Args({1920, 1080});
 // The picture written into a window-sized buffer, rows as far apart as the window's.
 void BM_CpuScaler(benchmark::State& state) {
     const PictureGeometry geometry = Geometry(state);
-    const std::vector<std::uint8_t> frame = Frame();
-    const PixelTable table = Table();
+    const std::vector<std::uint8_t> frame = DemoFrame();
+    if (frame.size() != frameWidth * frameHeight) {
+        state.SkipWithError("the demo did not start");
+        return;
+    }
+    PaletteLookup lookup;
+    lookup.Prepare(Table());
     const auto width = static_cast<std::size_t>(state.range(0));
     const auto height = static_cast<std::size_t>(state.range(1));
     std::vector<std::uint32_t> window(width * height);
@@ -112,7 +149,7 @@ void BM_CpuScaler(benchmark::State& state) {
     std::uint32_t* corner = window.data() + static_cast<std::size_t>(geometry.picture.y) * width +
                             static_cast<std::size_t>(geometry.picture.x);
     for (auto _ : state) {
-        scaler.Scale(frame.data(), frameWidth, table, reinterpret_cast<std::uint8_t*>(corner),
+        scaler.Scale(frame.data(), frameWidth, lookup, reinterpret_cast<std::uint8_t*>(corner),
                      width * 4);
         benchmark::DoNotOptimize(window.data());
         benchmark::ClobberMemory();
