@@ -155,7 +155,11 @@ TEST_P(FramePresentation, ReachesTheWindowInItsPaletteColours) {
 
     SetFullScreen(false);
     ASSERT_FALSE(IsFullScreen());
-    ASSERT_EQ(FlipDisplay(), statusOk);
+    // A frame more than a tick late is not presented, and the switch may take longer than that
+    // on a busy machine: within the clock's eight frames of slack the frames are on time again.
+    for (int frame = 0; frame <= FrameClock::maxFramesBehind + 1; ++frame) {
+        ASSERT_EQ(FlipDisplay(), statusOk);
+    }
     // The dummy driver's desktop is 1024x768: the window is 640x480.
     ASSERT_EQ(SDL_GetWindowSurface(DisplayWindow())->w, 640);
     EXPECT_EQ(WrongPixels(palette, indexAt), 0) << "in a window";
