@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "app/cleanup.h"
+#include "app/win32/surface_window.h"
 #include "display/win32/directdraw_display.h"
 #include "display/win32/line_pen.h"
 #include "music/module_player.h"
@@ -11,12 +12,6 @@ namespace {
 
 // The window procedure has no other way to reach the platform whose windows it serves.
 Win32Platform* activePlatform = nullptr;
-
-HWND CreateSurfaceWindow(HINSTANCE instance) {
-    return CreateWindowExA(WS_EX_TOPMOST, "Surface", programCaption, WS_POPUP, 0, 0,
-                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
-                           nullptr, instance, nullptr);
-}
 
 } // namespace
 
@@ -59,18 +54,7 @@ bool Win32Platform::CreateLinePen() {
 }
 
 void Win32Platform::CreateWindows() {
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = MainWndProc;
-    windowClass.cbClsExtra = 0;
-    windowClass.cbWndExtra = 0;
-    windowClass.hInstance = instance_;
-    windowClass.hIcon = LoadIconA(instance_, IDI_APPLICATION);
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = nullptr;
-    windowClass.lpszMenuName = "Surface";
-    windowClass.lpszClassName = "Surface";
-    RegisterClassA(&windowClass);
+    RegisterSurfaceClass(instance_, MainWndProc);
     mainWindow_ = CreateSurfaceWindow(instance_);
     playerWindow_ = CreateSurfaceWindow(instance_);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/win32/surface_window.h"
 #include "assets/load_assets.h"
 #include "assets/palette.h"
 #include "display/win32/directdraw_display.h"
@@ -12,17 +13,12 @@
 
 namespace {
 
+// The program's window, with a procedure that only does the default: the tests drive the
+// display themselves and no key or close may end them.
 HWND CreateTestWindow() {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA windowClass{};
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = instance;
-    windowClass.lpszClassName = "Surface";
-    RegisterClassA(&windowClass);
-    return CreateWindowExA(WS_EX_TOPMOST, "Surface", "Vornix", WS_POPUP, 0, 0,
-                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
-                           nullptr, instance, nullptr);
+    RegisterSurfaceClass(instance, DefWindowProcA);
+    return CreateSurfaceWindow(instance);
 }
 
 bool displayOpened = false;
