@@ -1,7 +1,10 @@
-// The clear that follows the creation of an offscreen surface, shared by every display set-up.
-// It is inline so that it draws with whichever operations the program links.
+// The creation of the thirteen offscreen surfaces and the clear that follows each, shared by
+// every display set-up. Inline, so that they draw with whichever operations the program states.
 #pragma once
 
+#include <optional>
+
+#include "display/display_failure.h"
 #include "display/drawing_operations.h"
 #include "display/surface_set.h"
 
@@ -17,4 +20,18 @@ inline void ApplyClearAfterCreation(const OffscreenSurfaceDescription& descripti
         ColorFill(*description.surface, &whole, 0);
         break;
     }
+}
+
+// Makes the offscreen surfaces in their order with create(description), which gives a status,
+// each followed by its clear. Stops at the first failure with that surface's message; the
+// surfaces made before it stay.
+template <typename CreateSurface>
+std::optional<DisplayFailure> CreateOffscreenSurfaces(CreateSurface create) {
+    for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {
+        if (const Status status = create(description); Failed(status)) {
+            return DisplayFailure{description.failureMessage, status};
+        }
+        ApplyClearAfterCreation(description);
+    }
+    return std::nullopt;
 }

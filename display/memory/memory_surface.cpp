@@ -49,16 +49,14 @@ std::optional<DisplayFailure> CreateMemorySurfaceSet(std::uint8_t freshPixels) {
         return StepFailure(DisplayStep::findBackBuffer, status);
     }
     FillWhole(backBuffer, freshPixels);
-    for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {
+    return CreateOffscreenSurfaces([freshPixels](const OffscreenSurfaceDescription& description) {
         const Status status =
             CreateMemorySurface(*description.surface, description.width, description.height);
-        if (Failed(status)) {
-            return DisplayFailure{description.failureMessage, status};
+        if (!Failed(status)) {
+            FillWhole(*description.surface, freshPixels);
         }
-        FillWhole(*description.surface, freshPixels);
-        ApplyClearAfterCreation(description);
-    }
-    return std::nullopt;
+        return status;
+    });
 }
 
 void ReleaseMemorySurfaceSet() {

@@ -75,13 +75,11 @@ std::optional<DisplayFailure> InitDisplay(HWND mainWindow) {
     if (auto failure = CheckStep(DisplayStep::findBackBuffer, FindBackBuffer())) {
         return failure;
     }
-    for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {
-        const Status created = CreateOffscreenSurface(directDraw, *description.surface,
-                                                      description.width, description.height);
-        if (Failed(created)) {
-            return DisplayFailure{description.failureMessage, created};
-        }
-        ApplyClearAfterCreation(description);
+    if (auto failure = CreateOffscreenSurfaces([](const OffscreenSurfaceDescription& description) {
+            return CreateOffscreenSurface(directDraw, *description.surface, description.width,
+                                          description.height);
+        })) {
+        return failure;
     }
     fineTimer = timeBeginPeriod(1) == TIMERR_NOERROR;
     return std::nullopt;

@@ -13,6 +13,8 @@ std::string lastFailure;
 
 } // namespace
 
+#include "music/platform_files.h"
+
 SharedLibrary LoadSharedLibrary(const char* path) {
     // RTLD_LOCAL keeps the plug-in's symbols out of the program's global namespace; a path with a
     // slash in it makes dlopen use that file alone.
@@ -44,7 +46,7 @@ std::string ProgramFolder() {
         return {};
     }
     std::string folder(path, static_cast<size_t>(length));
-    const size_t slash = folder.rfind('/');
+    const size_t slash = folder.rfind(pathSeparator);
     if (slash == std::string::npos) {
         return {};
     }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "capture_error.h"
+#include "music/platform_files.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ mode_t NewFileMode() {
 }
 
 std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
+    const auto slash = path.rfind(pathSeparator);
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
