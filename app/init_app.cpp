@@ -98,7 +98,7 @@ int StartApp(Platform& platform) {
     return 0;
 }
 
-int RunProgram(Platform& platform) {
+std::optional<int> StartProgram(Platform& platform) {
     if (!platform.ResolveBaseDir(baseDir, sizeof baseDir)) {
         platform.ShowMessageBox(MessageBoxOwner::none, "Invalid path");
         return exitNoPathOrPen;
@@ -110,6 +110,13 @@ int RunProgram(Platform& platform) {
 
     if (!StartApp(platform)) {
         return exitNormal;
+    }
+    return std::nullopt;
+}
+
+int RunProgram(Platform& platform) {
+    if (const auto exitCode = StartProgram(platform)) {
+        return *exitCode;
     }
     return RunMainLoop(platform);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 
 #include "app/platform.h"
 
@@ -25,6 +26,10 @@ int StartApp(Platform& platform);
 // user is told "Set palette failed" at once.
 int ApplyPalette(Platform& platform);
 
-// The whole program: resolves baseDir, creates the line pen, runs StartApp and then the main
-// loop. Returns the process exit code.
+// The whole program: StartProgram, then the main loop. Returns the process exit code.
 int RunProgram(Platform& platform);
+
+// Everything before the main loop: resolves baseDir, creates the line pen and runs StartApp.
+// Gives the process exit code when the program ends there, nothing when the main loop is to run
+// (RunProgram runs it; a browser calls RunMainLoopStep from its frame callback).
+std::optional<int> StartProgram(Platform& platform);

@@ -7,22 +7,28 @@
 
 int RunMainLoop(Platform& platform) {
     for (;;) {
-        if (platform.HasPendingEvent()) {
-            if (const auto quitCode = platform.TakeEvent()) {
-                // Cleanup has stopped the music already; this finds nothing left to do unless
-                // the quit came some other way.
-                ShutdownMusic();
-                return *quitCode;
-            }
-            continue;
-        }
-
-        RenderFrame();
-        if (Failed(platform.Flip())) {
-            errorPending = true;
-            SetErrorText("%s", flipFailedMessage);
-            platform.SendDestroy();
-            return exitFlipFailed;
+        if (const auto result = RunMainLoopStep(platform)) {
+            return *result;
         }
     }
+}
+
+std::optional<int> RunMainLoopStep(Platform& platform) {
+    while (platform.HasPendingEvent()) {
+        if (const auto quitCode = platform.TakeEvent()) {
+            // Cleanup has stopped the music already; this finds nothing left to do unless the
+            // quit came some other way.
+            ShutdownMusic();
+            return *quitCode;
+        }
+    }
+
+    RenderFrame();
+    if (Failed(platform.Flip())) {
+        errorPending = true;
+        SetErrorText("%s", flipFailedMessage);
+        platform.SendDestroy();
+        return exitFlipFailed;
+    }
+    return std::nullopt;
 }

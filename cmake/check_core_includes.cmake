@@ -1,4 +1,4 @@
-# Fails when a file of the portable core includes SDL or Windows headers. The core is
+# Fails when a file of the portable core includes SDL, emscripten or Windows headers. The core is
 # display/, assets/, demo/, music/ and app/, less their platform folders.
 # Usage: cmake -DSOURCE_DIR=<repo> -P check_core_includes.cmake
 file(GLOB_RECURSE core_files
@@ -10,13 +10,13 @@ file(GLOB_RECURSE core_files
 # Platform folders are recognised inside the tree only: the tree itself may sit in a folder
 # named after a platform.
 string(REGEX REPLACE "([][+.*()^$?|\\\\])" "\\\\\\1" escaped_source_dir "${SOURCE_DIR}")
-list(FILTER core_files EXCLUDE REGEX "^${escaped_source_dir}/(.*/)?(native|win32|directdraw)/")
+list(FILTER core_files EXCLUDE REGEX "^${escaped_source_dir}/(.*/)?(native|win32|web|directdraw)/")
 
 set(offenders "")
 foreach(path IN LISTS core_files)
     file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(line IN LISTS includes)
-        if(line MATCHES "[<\"/](SDL[^>\"]*|windows\\.h|ddraw\\.h|mmsystem\\.h|dlfcn\\.h|unistd\\.h)[>\"]")
+        if(line MATCHES "[<\"/](SDL[^>\"]*|emscripten[^>\"]*|windows\\.h|ddraw\\.h|mmsystem\\.h|dlfcn\\.h|unistd\\.h)[>\"]")
             file(RELATIVE_PATH relative ${SOURCE_DIR} ${path})
             list(APPEND offenders "${relative}: ${line}")
         endif()

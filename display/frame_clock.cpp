@@ -11,3 +11,16 @@ FrameClock::Decision FrameClock::NextFrame(TimePoint now) {
     // only push the next frames back.
     return {due, now - due <= tick};
 }
+
+int FrameClock::FramesDue(TimePoint now) {
+    if (!started_ || now - due_ > maxFramesBehind * tick) {
+        started_ = true;
+        due_ = now;
+    }
+    int frames = 0;
+    while (due_ <= now) {
+        ++frames;
+        due_ += tick;
+    }
+    return frames;
+}

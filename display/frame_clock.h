@@ -35,6 +35,11 @@ public:
     // Called once per frame with the current time; schedules the frame and moves on by a tick.
     Decision NextFrame(TimePoint now);
 
+    // For a caller that is woken by someone else's clock (a browser's animation frames) instead
+    // of sleeping: how many frames have fallen due by now, each counted once. 0 when the next
+    // frame is not due yet; after a stall the clock starts again from now, as NextFrame does.
+    int FramesDue(TimePoint now);
+
 private:
     bool started_ = false;
     TimePoint due_{};

@@ -16,54 +16,10 @@ if [ -f "$prefix/lib/libxmp.a" ] && grep -q BUILDING_STATIC "$prefix/lib/pkgconf
     exit 0
 fi
 
-need_root() {
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "build-libxmp-mingw: '$*' needs root; run this script as root once" >&2
-        exit 1
-    fi
-    "$@"
-}
-
-# apt-get source needs deb-src entries; Debian 12 images usually ship only binary ones. They are
-# made from the machine's own binary entries, so the sources come from the archive it already
-# uses: deb822 stanzas are copied with their type changed, one-line entries likewise.
-deb822_sources() {
-    local file
-    for file in /etc/apt/sources.list.d/*.sources; do
-        [ -f "$file" ] || continue
-        awk 'BEGIN { RS = ""; ORS = "\n\n" }
-             /(^|\n)Types:[ \t]*deb([ \t]|\n|$)/ { sub(/Types:[^\n]*/, "Types: deb-src"); print }' "$file"
-    done
-}
-
-one_line_sources() {
-    [ -f /etc/apt/sources.list ] || return 0
-    sed -n 's/^deb[ \t]/deb-src /p' /etc/apt/sources.list
-}
-
-add_source_entries() {
-    local entries
-    entries=$(deb822_sources)
-    if [ -n "$entries" ]; then
-        echo "Adding deb-src entries: /etc/apt/sources.list.d/vornix-deb-src.sources"
-        printf '%s\n' "$entries" | need_root tee /etc/apt/sources.list.d/vornix-deb-src.sources >/dev/null
-    fi
-    entries=$(one_line_sources)
-    if [ -n "$entries" ]; then
-        echo "Adding deb-src entries: /etc/apt/sources.list.d/vornix-deb-src.list"
-        printf '%s\n' "$entries" | need_root tee /etc/apt/sources.list.d/vornix-deb-src.list >/dev/null
-    fi
-}
-
-if ! apt-get source --print-uris libxmp >/dev/null 2>&1; then
-    add_source_entries
-    need_root apt-get update
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/debian-source.sh"
 
 work="$cache/libxmp-src"
-rm -rf "$work"
-mkdir -p "$work"
-(cd "$work" && apt-get -o APT::Sandbox::User=root source --download-only libxmp && dpkg-source -x libxmp_*.dsc tree)
+fetch_debian_source libxmp "$work"
 
 cd "$work/tree"
 ./configure --host=$host --enable-static --disable-shared --prefix="$prefix" \

@@ -6,7 +6,6 @@
 // the window's surface.
 #include <algorithm>
 #include <cstdio>
-#include <thread>
 
 #include "display/native/palette_lookup.h"
 #include "display/native/picture_geometry.h"
@@ -164,19 +163,14 @@ bool DrawOnCpu(SdlDisplayState& state) {
 
 } // namespace
 
-Status FlipDisplay() {
-    SdlDisplayState& state = sdlDisplay;
+bool CanPresent(const SdlDisplayState& state) {
     const bool ready = state.presentation == Presentation::windowSurface
                            ? state.window != nullptr
                            : state.renderer != nullptr && state.frame != nullptr;
-    if (!ready || backBuffer.pixels == nullptr) {
-        return statusFail;
-    }
-    const FrameClock::Decision decision = state.clock.NextFrame(FrameClock::Clock::now());
-    std::this_thread::sleep_until(decision.presentAt);
-    if (!decision.present) {
-        return statusOk;
-    }
+    return ready && backBuffer.pixels != nullptr;
+}
+
+Status PresentBackBuffer(SdlDisplayState& state) {
     const bool shown = state.presentation == Presentation::windowSurface
                            ? DrawOnCpu(state)
                            : UploadFrame(state) && DrawPicture(state);

@@ -10,7 +10,6 @@
 // then the thirteen offscreen surfaces in memory, with their clears.
 #include "display/native/sdl_display.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -36,15 +35,6 @@ SDL_Renderer* CreateRenderer(SDL_Window* window) {
         return renderer;
     }
     return SDL_CreateRenderer(window, -1, 0);
-}
-
-// Created at the desktop's size at (0, 0), as the Windows program creates its pop-up from the
-// screen's metrics: without a window manager (a bare X server) the full-screen flag alone leaves
-// the window at whatever size it was created with.
-SDL_Window* CreateDemoWindow(const char* title, const SDL_DisplayMode& desktop) {
-    return SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
-                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
-                                SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
 // Without a display SDL falls back to drivers that show nothing (offscreen, dummy), and the demo
@@ -128,7 +118,7 @@ std::optional<DisplayFailure> InitDisplay(const char* title, const DisplayOption
     if (SDL_GetDesktopDisplayMode(0, &state.desktop) != 0) {
         return SdlFailure(DisplayStep::setCooperativeLevel);
     }
-    state.window = CreateDemoWindow(title, state.desktop);
+    state.window = CreateDisplayWindow(title, state.desktop);
     if (state.window == nullptr) {
         return SdlFailure(DisplayStep::setCooperativeLevel);
     }
@@ -170,42 +160,6 @@ void ShowDisplayWindow() {
     if (sdlDisplay.window != nullptr) {
         SDL_ShowWindow(sdlDisplay.window);
         SDL_RaiseWindow(sdlDisplay.window);
-    }
-}
-
-bool IsFullScreen() {
-    return sdlDisplay.window != nullptr &&
-           (SDL_GetWindowFlags(sdlDisplay.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
-void SetFullScreen(bool fullScreen) {
-    SDL_Window* window = sdlDisplay.window;
-    if (window == nullptr || fullScreen == IsFullScreen()) {
-        return;
-    }
-    const int displayIndex = std::max(SDL_GetWindowDisplayIndex(window), 0);
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(displayIndex, &desktop) != 0) {
-        return;
-    }
-    SDL_Rect bounds{};
-    SDL_GetDisplayBounds(displayIndex, &bounds);
-    if (!fullScreen) {
-        // A 4:3 window in the middle of the desktop, a whole multiple of 320x240 (so that it
-        // starts out sharp) of at most three quarters of the desktop's height.
-        SDL_SetWindowFullscreen(window, 0);
-        SDL_SetWindowResizable(window, SDL_TRUE);
-        const int height = std::max(desktop.h * 3 / 4 / 240, 1) * 240;
-        const int width = height * 4 / 3;
-        SDL_SetWindowSize(window, width, height);
-        SDL_SetWindowPosition(window, bounds.x + (desktop.w - width) / 2,
-                              bounds.y + (desktop.h - height) / 2);
-    } else {
-        // Back to the desktop's size first, for the same reason as at creation.
-        SDL_SetWindowResizable(window, SDL_FALSE);
-        SDL_SetWindowPosition(window, bounds.x, bounds.y);
-        SDL_SetWindowSize(window, desktop.w, desktop.h);
-        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 }
 

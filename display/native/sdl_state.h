@@ -57,3 +57,14 @@ struct SdlDisplayState {
 };
 
 extern SdlDisplayState sdlDisplay;
+
+// The platform's window for the display (native/display_window.cpp, web/display_window.cpp);
+// null on failure, with SDL's error set.
+SDL_Window* CreateDisplayWindow(const char* title, const SDL_DisplayMode& desktop);
+
+// True once the display is set up far enough to show backBuffer.
+bool CanPresent(const SdlDisplayState& state);
+// Shows backBuffer now, by the path the set-up chose. statusFail, with SDL's word on stderr,
+// when SDL fails. The platform's FlipDisplay (native/frame_pacing.cpp, web/frame_pacing.cpp)
+// decides when.
+Status PresentBackBuffer(SdlDisplayState& state);

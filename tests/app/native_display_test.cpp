@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -287,6 +289,72 @@ TEST(FrameClock, StartsAgainAfterAStallInsteadOfRacing) {
         now = std::max(now, decision.presentAt);
     }
     EXPECT_LE(framesWithoutWaiting, 1);
+}
+
+// A browser calls the page once per animation frame at the display's rate, a little early or
+// late; each call runs the frames due by then. Over ten seconds that is 700 frames on any rate,
+// at most one frame more than the display's share in one call, and none is run ahead of time.
+TEST(FrameClock, FramesDueGiveSeventyFramesASecondOnAnimationFrames) {
+    using namespace std::chrono;
+    const struct {
+        const char* name;
+        double refreshHz;
+        int jitterMicroseconds;
+    } rows[] = {{"30 Hz", 30, 0}, {"60 Hz", 60, 0},   {"60 Hz, uneven", 60, 3000},
+                {"70 Hz", 70, 0}, {"144 Hz", 144, 0}, {"144 Hz, uneven", 144, 1500}};
+    for (const auto& row : rows) {
+        FrameClock clock;
+        const auto period =
+            duration_cast<FrameClock::Duration>(duration<double>(1.0 / row.refreshHz));
+        const FrameClock::TimePoint start{};
+        int frames = 0;
+        int mostInOneCall = 0;
+        int callsWithout = 0;
+        int calls = 0;
+        FrameClock::TimePoint firstCall{};
+        for (FrameClock::TimePoint refresh = start; refresh < start + seconds(10);
+             refresh += period) {
+            // Alternately early and late, as timers and compositors deliver them.
+            const auto jitter =
+                microseconds(calls % 2 == 0 ? row.jitterMicroseconds : -row.jitterMicroseconds);
+            const FrameClock::TimePoint now = std::max(start, refresh + jitter);
+            const int due = clock.FramesDue(now);
+            if (calls == 0) {
+                firstCall = now;
+            }
+            frames += due;
+            // Never ahead of the clock: by now, exactly the frames due at or before it.
+            EXPECT_EQ(frames, 1 + (now - firstCall) / FrameClock::tick)
+                << row.name << " call " << calls;
+            mostInOneCall = std::max(mostInOneCall, due);
+            callsWithout += due == 0 ? 1 : 0;
+            ++calls;
+        }
+        EXPECT_NEAR(frames, 700, 1) << row.name;
+        EXPECT_LE(mostInOneCall, static_cast<int>(std::ceil(70.0 / row.refreshHz)) + 1) << row.name;
+        // Faster displays skip calls; an even slower one never does (an uneven one may, when a
+        // late call is followed by an early one).
+        if (row.refreshHz > 70) {
+            EXPECT_GT(callsWithout, 0) << row.name;
+        } else if (row.jitterMicroseconds == 0) {
+            EXPECT_EQ(callsWithout, 0) << row.name;
+        }
+    }
+}
+
+TEST(FrameClock, FramesDueStartAgainAfterAHiddenTab) {
+    using namespace std::chrono;
+    FrameClock clock;
+    FrameClock::TimePoint now{};
+    EXPECT_EQ(clock.FramesDue(now), 1);
+    // Browsers stop animation frames for a hidden tab; back, the demo goes on from where it was.
+    now += seconds(30);
+    EXPECT_EQ(clock.FramesDue(now), 1);
+    now += FrameClock::tick * 3;
+    EXPECT_EQ(clock.FramesDue(now), 3);
+    // A short hitch is made up for.
+    now += FrameClock::tick * FrameClock::maxFramesBehind;
+    EXPECT_EQ(clock.FramesDue(now), FrameClock::maxFramesBehind);
 }
 
 } // namespace

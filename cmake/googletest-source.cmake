@@ -1,5 +1,5 @@
-# GoogleTest for the Windows build: Debian's googletest source package (/usr/src/googletest),
-# built with the cross compiler inside this build. Its own aliases (GTest::gtest,
+# GoogleTest for the cross builds (Windows, web): Debian's googletest source package
+# (/usr/src/googletest), built with the cross compiler inside this build. Its own aliases (GTest::gtest,
 # GTest::gtest_main, GTest::gmock) are the target names find_package(GTest) gives. Nothing is
 # downloaded.
 set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources to build")

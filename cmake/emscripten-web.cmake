@@ -1,0 +1,33 @@
+# Builds the web page with Debian's emscripten: its own toolchain file, plus the SDL2 and libxmp
+# that scripts/build-web-libraries.sh builds from Debian's source packages into a cache folder.
+# CMake looks for libraries there and in emscripten's sysroot only, never at the host's.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+
+if(NOT VORNIX_WEB_ROOT)
+    if(DEFINED ENV{VORNIX_CACHE})
+        set(VORNIX_WEB_ROOT "$ENV{VORNIX_CACHE}/web")
+    elseif(DEFINED ENV{XDG_CACHE_HOME})
+        set(VORNIX_WEB_ROOT "$ENV{XDG_CACHE_HOME}/vornix/web")
+    else()
+        set(VORNIX_WEB_ROOT "$ENV{HOME}/.cache/vornix/web")
+    endif()
+endif()
+set(ENV{PKG_CONFIG_LIBDIR} "${VORNIX_WEB_ROOT}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
+list(PREPEND CMAKE_FIND_ROOT_PATH ${VORNIX_WEB_ROOT})
+# emscripten's sysroot has a config of its own for its SDL2 port, which would download SDL.
+set(SDL2_DIR "${VORNIX_WEB_ROOT}/lib/cmake/SDL2" CACHE PATH "SDL2 built for the web" FORCE)
+if(NOT EXISTS "${VORNIX_WEB_ROOT}/recipe")
+    message(WARNING "No SDL2 and libxmp for the web in ${VORNIX_WEB_ROOT}: "
+                    "run scripts/build-web-libraries.sh first")
+endif()
+
+# emcc's optimised links run node scripts that need Debian's node modules (acorn); the
+# machine's node may not search them by itself.
+set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
+# Test programs run under node. Node 20's own fetch makes emscripten's loader take the wrong
+# path for local files.
+find_program(VORNIX_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${VORNIX_NODE} --no-experimental-fetch)

@@ -1,0 +1,52 @@
+// The native display's window: created over the whole desktop, and Alt+Enter between full
+// screen and a window.
+#include <algorithm>
+
+#include "display/native/sdl_display.h"
+#include "display/native/sdl_state.h"
+
+// Created at the desktop's size at (0, 0), as the Windows program creates its pop-up from the
+// screen's metrics: without a window manager (a bare X server) the full-screen flag alone leaves
+// the window at whatever size it was created with.
+SDL_Window* CreateDisplayWindow(const char* title, const SDL_DisplayMode& desktop) {
+    return SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                SDL_WINDOW_ALLOW_HIGHDPI);
+}
+
+bool IsFullScreen() {
+    return sdlDisplay.window != nullptr &&
+           (SDL_GetWindowFlags(sdlDisplay.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SetFullScreen(bool fullScreen) {
+    SDL_Window* window = sdlDisplay.window;
+    if (window == nullptr || fullScreen == IsFullScreen()) {
+        return;
+    }
+    const int displayIndex = std::max(SDL_GetWindowDisplayIndex(window), 0);
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(displayIndex, &desktop) != 0) {
+        return;
+    }
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(displayIndex, &bounds);
+    if (!fullScreen) {
+        // A 4:3 window in the middle of the desktop, a whole multiple of 320x240 (so that it
+        // starts out sharp) of at most three quarters of the desktop's height.
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowResizable(window, SDL_TRUE);
+        const int height = std::max(desktop.h * 3 / 4 / 240, 1) * 240;
+        const int width = height * 4 / 3;
+        SDL_SetWindowSize(window, width, height);
+        SDL_SetWindowPosition(window, bounds.x + (desktop.w - width) / 2,
+                              bounds.y + (desktop.h - height) / 2);
+    } else {
+        // Back to the desktop's size first, for the same reason as at creation.
+        SDL_SetWindowResizable(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, desktop.w, desktop.h);
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
