@@ -1,0 +1,453 @@
+// End-to-end tests of the web build: the page served on 127.0.0.1 and opened in Debian's
+// headless Chromium, driven with puppeteer-core as a person uses it (a click to start, keys).
+// What the canvas shows is read back as 320x200 palette indices and must be exactly a frame
+// that vornix-capture renders, the same comparison as the native end-to-end tests; the music
+// is measured in the page, on SDL's own Web Audio graph.
+//
+// Usage: node page_test.mjs CASE      (the cases are the keys of `cases` below)
+// Environment: VORNIX_WEB_DIR (the build's bin folder), VORNIX_CAPTURE (the native build's
+// vornix-capture), VORNIX_WEB_NODE_MODULES (where scripts/install-web-test-tools.sh put
+// puppeteer-core), VORNIX_CHROMIUM (default /usr/bin/chromium-headless-shell),
+// VORNIX_E2E_OUTPUT (screenshots for a person to look at).
+import { execFileSync } from "node:child_process";
+import { createHash } from "node:crypto";
+import { existsSync, mkdirSync, mkdtempSync, openSync, readSync, closeSync, readFileSync, rmSync } from "node:fs";
+import { createRequire } from "node:module";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { serveFolder } from "../../scripts/serve-web.mjs";
+
+const here = fileURLToPath(new URL(".", import.meta.url));
+const webDir = process.env.VORNIX_WEB_DIR;
+const capture = process.env.VORNIX_CAPTURE;
+const nodeModules = process.env.VORNIX_WEB_NODE_MODULES;
+const chromium = process.env.VORNIX_CHROMIUM || "/usr/bin/chromium-headless-shell";
+const outputDir = process.env.VORNIX_E2E_OUTPUT || tmpdir();
+
+const FRAME_WIDTH = 320, FRAME_HEIGHT = 200, FRAME_BYTES = FRAME_WIDTH * FRAME_HEIGHT;
+const FRAMES_PER_SECOND = 70;
+
+class Failure extends Error {}
+function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// --- reference frames ----------------------------------------------------------------------
+
+let reference = null;
+// Frames 1..last as vornix-capture renders them: each frame's hash (indices made canonical,
+// since the screen cannot tell two indices of the same colour apart) and the palette.
+function referenceFrames(last, work) {
+  if (reference && reference.last >= last) return reference;
+  const raw = join(work, "frames.raw"), paletteFile = join(work, "palette.bin");
+  execFileSync(capture, ["--frames", `1-${last}`, "--raw", raw, "--palette", paletteFile],
+               { stdio: ["ignore", "ignore", "inherit"], timeout: 120000 });
+  const paletteBytes = readFileSync(paletteFile);
+  const palette = [];
+  for (let i = 0; i < 256; ++i) palette.push([...paletteBytes.subarray(i * 3, i * 3 + 3)]);
+  const canonical = new Uint8Array(256), first = new Map();
+  palette.forEach((colour, index) => {
+    const key = colour.join(",");
+    if (!first.has(key)) first.set(key, index);
+    canonical[index] = first.get(key);
+  });
+  const hashes = new Map();
+  const frame = Buffer.alloc(FRAME_BYTES);
+  const fd = openSync(raw, "r");
+  try {
+    for (let number = 1; number <= last; ++number) {
+      check(readSync(fd, frame, 0, FRAME_BYTES, null) === FRAME_BYTES, "short reference file");
+      for (let i = 0; i < FRAME_BYTES; ++i) frame[i] = canonical[frame[i]];
+      const hash = createHash("sha1").update(frame).digest("hex");
+      if (!hashes.has(hash)) hashes.set(hash, []);
+      hashes.get(hash).push(number);
+    }
+  } finally {
+    closeSync(fd);
+    rmSync(raw, { force: true });
+  }
+  reference = { last, palette, canonical, hashes };
+  return reference;
+}
+
+// The sampled colours as canonical palette indices; null when one is no palette colour.
+function asIndices(rgb, { palette, canonical }) {
+  const cache = new Map();
+  const out = Buffer.alloc(FRAME_BYTES);
+  for (let i = 0; i < FRAME_BYTES; ++i) {
+    const r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
+    const key = (r << 16) | (g << 8) | b;
+    let index = cache.get(key);
+    if (index === undefined) {
+      let best = -1, distance = 1e9;
+      palette.forEach((entry, candidate) => {
+        const d = Math.max(Math.abs(entry[0] - r), Math.abs(entry[1] - g), Math.abs(entry[2] - b));
+        if (d < distance) { best = candidate; distance = d; }
+      });
+      index = distance <= 3 ? canonical[best] : -1;
+      cache.set(key, index);
+    }
+    if (index < 0) return null;
+    out[i] = index;
+  }
+  return out;
+}
+
+// --- the browser ---------------------------------------------------------------------------
+
+function loadPuppeteer() {
+  check(nodeModules, "VORNIX_WEB_NODE_MODULES is not set (scripts/install-web-test-tools.sh)");
+  return createRequire(join(nodeModules, "package.json"))("puppeteer-core");
+}
+
+// Reading a WebGL canvas back needs its drawing buffer kept after it is shown; the page's own
+// context is made that way here, without changing the page.
+function keepDrawingBuffer() {
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    if (/webgl/.test(type)) attributes = { ...attributes, preserveDrawingBuffer: true };
+    return getContext.call(this, type, attributes);
+  };
+}
+
+class Session {
+  static async open({ width = 800, height = 600, hidden = [] } = {}) {
+    const session = new Session();
+    session.work = mkdtempSync(join(tmpdir(), "vornix-web-"));
+    const served = await serveFolder(webDir, { hidden });
+    session.server = served.server;
+    session.url = served.url;
+    const args = [
+      // This closed machine has nothing for Chromium's own services to reach.
+      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+      "--no-first-run", "--disable-quic", `--user-data-dir=${join(session.work, "profile")}`,
+      // Sound without a person at the machine, and WebGL without a GPU.
+      "--autoplay-policy=no-user-gesture-required", "--enable-unsafe-swiftshader",
+    ];
+    // Chromium's sandbox refuses to run as root.
+    if (process.getuid?.() === 0) args.push("--no-sandbox");
+    session.browser = await loadPuppeteer().launch({
+      executablePath: chromium, headless: "shell", args,
+      defaultViewport: { width, height }, timeout: 30000,
+    });
+    session.page = await session.browser.newPage();
+    session.problems = [];
+    session.requests = [];
+    session.page.on("pageerror", (error) => session.problems.push(`page error: ${error.message}`));
+    session.page.on("console", (message) => {
+      if (message.type() === "error") {
+        const location = message.location()?.url ?? "";
+        session.problems.push(`console error: ${message.text()} ${location}`);
+      }
+    });
+    session.page.on("request", (request) => session.requests.push(request.url()));
+    await session.page.evaluateOnNewDocument(keepDrawingBuffer);
+    await session.page.goto(session.url, { waitUntil: "load" });
+    return session;
+  }
+
+  async close() {
+    await this.browser?.close();
+    this.server?.close();
+    rmSync(this.work, { recursive: true, force: true });
+  }
+
+  // Console errors other than those named (a file the test left out on purpose).
+  unexpectedProblems(allowed = []) {
+    return this.problems.filter((text) => !allowed.some((pattern) => pattern.test(text)));
+  }
+
+  async waitUntilReady() {
+    await this.page.waitForFunction(
+      () => document.getElementById("start-text").textContent.startsWith("Click"),
+      { timeout: 30000 });
+  }
+
+  async start() {
+    await this.waitUntilReady();
+    const viewport = this.page.viewport();
+    await this.page.mouse.click(viewport.width / 2, viewport.height / 2);
+    await this.page.waitForFunction(() => Module._VornixFramesRun() > 0, { timeout: 15000 });
+    this.startedAt = Date.now();
+  }
+
+  // The canvas as the demo's 320x200 frame: each frame pixel read at its centre inside the
+  // centred 4:3 picture, plus the bars' pixels beside or above it. Read between two animation
+  // frames, with the number of demo frames run so far.
+  async readFrame() {
+    return this.page.evaluate((frameWidth, frameHeight) => {
+      const canvas = Module.canvas;
+      const width = canvas.width, height = canvas.height;
+      const copy = document.createElement("canvas");
+      copy.width = width;
+      copy.height = height;
+      const context = copy.getContext("2d");
+      context.drawImage(canvas, 0, 0);
+      const framesRun = Module._VornixFramesRun();
+      const time = performance.now();
+      const data = context.getImageData(0, 0, width, height).data;
+      let pictureWidth, pictureHeight;
+      if (width * 3 > height * 4) {
+        pictureHeight = height;
+        pictureWidth = Math.floor((height * 4 + 1) / 3);
+      } else {
+        pictureWidth = width;
+        pictureHeight = Math.floor((width * 3 + 2) / 4);
+      }
+      const left = Math.floor((width - pictureWidth) / 2);
+      const top = Math.floor((height - pictureHeight) / 2);
+      const rgb = new Uint8Array(frameWidth * frameHeight * 3);
+      for (let y = 0; y < frameHeight; ++y) {
+        const sy = top + Math.floor(((2 * y + 1) * pictureHeight) / (2 * frameHeight));
+        for (let x = 0; x < frameWidth; ++x) {
+          const sx = left + Math.floor(((2 * x + 1) * pictureWidth) / (2 * frameWidth));
+          const from = (sy * width + sx) * 4, to = (y * frameWidth + x) * 3;
+          rgb[to] = data[from];
+          rgb[to + 1] = data[from + 1];
+          rgb[to + 2] = data[from + 2];
+        }
+      }
+      // The bars: every pixel outside the picture along the middle row and column.
+      let barPixels = 0, litBarPixels = 0;
+      const look = (x, y) => {
+        const at = (y * width + x) * 4;
+        ++barPixels;
+        if (data[at] | data[at + 1] | data[at + 2]) ++litBarPixels;
+      };
+      for (let x = 0; x < width; ++x) if (x < left || x >= left + pictureWidth) look(x, height >> 1);
+      for (let y = 0; y < height; ++y) if (y < top || y >= top + pictureHeight) look(width >> 1, y);
+      let binary = "";
+      for (let i = 0; i < rgb.length; i += 8192) {
+        binary += String.fromCharCode.apply(null, rgb.subarray(i, i + 8192));
+      }
+      return { width, height, pictureWidth, pictureHeight, left, top, framesRun, time,
+               barPixels, litBarPixels, rgb: btoa(binary),
+               cssWidth: canvas.clientWidth, cssHeight: canvas.clientHeight,
+               pixelRatio: window.devicePixelRatio };
+    }, FRAME_WIDTH, FRAME_HEIGHT);
+  }
+
+  // Which frames of the reference the canvas shows right now; fails unless it is one of them.
+  async shownFrame(name) {
+    const shot = await this.readFrame();
+    const frames = referenceFrames(Math.max(shot.framesRun + 2 * FRAMES_PER_SECOND, 2100), this.work);
+    const indices = asIndices(Buffer.from(shot.rgb, "base64"), frames);
+    if (name) await this.screenshot(name);
+    check(indices, "the canvas shows colours that are not palette colours");
+    const matches = frames.hashes.get(createHash("sha1").update(indices).digest("hex")) ?? [];
+    check(matches.length > 0, `the canvas is none of frames 1-${frames.last} ` +
+          `(${shot.framesRun} frames run, canvas ${shot.width}x${shot.height})`);
+    return { ...shot, matches };
+  }
+
+  async screenshot(name) {
+    mkdirSync(outputDir, { recursive: true });
+    await this.page.screenshot({ path: join(outputDir, `${name}.png`) });
+  }
+
+  // The music's level on SDL's audio graph over about a second: an analyser tapped on the
+  // node that SDL feeds (its output still goes to the speakers).
+  async soundLevel() {
+    return this.page.evaluate(async () => {
+      const sdl = Module.SDL2;
+      const context = sdl?.audioContext;
+      if (!context) return { state: "none", rms: 0 };
+      if (!window.vornixAnalyser) {
+        window.vornixAnalyser = context.createAnalyser();
+        window.vornixAnalyser.fftSize = 2048;
+        sdl.audio.scriptProcessorNode.connect(window.vornixAnalyser);
+      }
+      const analyser = window.vornixAnalyser;
+      const samples = new Float32Array(analyser.fftSize);
+      let sum = 0, count = 0;
+      for (let i = 0; i < 20; ++i) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        if (context.state === "closed") break;
+        analyser.getFloatTimeDomainData(samples);
+        for (const value of samples) sum += value * value;
+        count += samples.length;
+      }
+      return { state: context.state, rate: context.sampleRate,
+               rms: count ? Math.sqrt(sum / count) : 0 };
+    });
+  }
+
+  async pressEscapeAndWaitForTheEnd() {
+    await this.page.keyboard.press("Escape");
+    await this.page.waitForFunction(
+      () => !document.getElementById("ended").classList.contains("hidden"), { timeout: 10000 });
+  }
+
+  onlyLoopbackRequests() {
+    const others = this.requests.filter((url) => !url.startsWith("http://127.0.0.1:"));
+    check(others.length === 0, `the page asked for other addresses: ${others.join(", ")}`);
+  }
+}
+
+async function withSession(options, body) {
+  const session = await Session.open(options);
+  try {
+    await body(session);
+  } finally {
+    await session.close();
+  }
+}
+
+// --- the cases -----------------------------------------------------------------------------
+
+const cases = {
+  // Before the gesture the page says what to do and nothing runs; after one click the canvas
+  // shows exactly the frame the demo has reached, with bars beside the 4:3 picture, and the
+  // music plays on a running AudioContext. Escape ends it: the music stops, the page says the
+  // demo has ended, and nothing went wrong on the way.
+  async click_starts_picture_and_music_and_escape_ends_them() {
+    await withSession({ width: 1000, height: 600 }, async (session) => {
+      await session.waitUntilReady();
+      const before = await session.page.evaluate(() => ({
+        text: document.getElementById("start").innerText,
+        framesRun: Module._VornixFramesRun(),
+        audio: Boolean(Module.SDL2?.audioContext),
+      }));
+      check(/click or press a key to start/i.test(before.text), `start notice: ${before.text}`);
+      check(before.framesRun === 0 && !before.audio, "the demo ran before the gesture");
+
+      await session.start();
+      await sleep(4000);
+      const shot = await session.shownFrame("web-running");
+      check(shot.matches.includes(shot.framesRun),
+            `the canvas shows frame ${shot.matches} after ${shot.framesRun} frames ran`);
+      check(shot.width === 1000 && shot.height === 600 && shot.pictureWidth === 800,
+            `canvas ${shot.width}x${shot.height}, picture ${shot.pictureWidth} wide`);
+      check(shot.litBarPixels === 0, `${shot.litBarPixels} of ${shot.barPixels} bar pixels lit`);
+
+      const sound = await session.soundLevel();
+      check(sound.state === "running", `the AudioContext is ${sound.state}`);
+      check(sound.rms >= 0.03 && sound.rms <= 0.5, `music level ${sound.rms.toFixed(4)} RMS`);
+
+      await session.pressEscapeAndWaitForTheEnd();
+      const ended = await session.page.evaluate(() => ({
+        text: document.getElementById("ended").innerText,
+        canvasShown: !Module.canvas.classList.contains("hidden"),
+        framesRun: Module._VornixFramesRun(),
+      }));
+      check(/the demo has ended\./i.test(ended.text), `end notice: ${ended.text}`);
+      check(!ended.canvasShown, "the canvas is still shown after the end");
+      const after = await session.soundLevel();
+      check(after.state === "closed" || after.rms === 0,
+            `music still playing after Escape (${after.state}, ${after.rms.toFixed(4)} RMS)`);
+      await sleep(500);
+      const later = await session.page.evaluate(() => Module._VornixFramesRun());
+      check(later === ended.framesRun, "frames still run after the end");
+      await session.screenshot("web-ended");
+      const problems = session.unexpectedProblems();
+      check(problems.length === 0, problems.join("\n"));
+      session.onlyLoopbackRequests();
+      console.log(`frame ${shot.framesRun} shown; music ${sound.rms.toFixed(3)} RMS at ` +
+                  `${sound.rate} Hz; ended cleanly`);
+    });
+  },
+
+  // Ten seconds apart, the frames the canvas shows are 700 apart, within 2%, whatever the
+  // browser's animation frame rate; and each is the frame the demo has run up to.
+  async seventy_frames_a_second_of_real_time() {
+    await withSession({}, async (session) => {
+      await session.start();
+      await sleep(2000);
+      const first = await session.shownFrame();
+      await sleep(10000);
+      const second = await session.shownFrame("web-ten-seconds-later");
+      for (const shot of [first, second]) {
+        check(shot.matches.includes(shot.framesRun),
+              `the canvas shows frame ${shot.matches} after ${shot.framesRun} frames ran`);
+      }
+      const seconds = (second.time - first.time) / 1000;
+      const rate = (second.framesRun - first.framesRun) / seconds;
+      const animationFrames = await session.page.evaluate(() => new Promise((resolve) => {
+        let count = 0;
+        const start = performance.now();
+        const step = () => (performance.now() - start < 1000 ? (++count, requestAnimationFrame(step))
+                                                              : resolve(count));
+        requestAnimationFrame(step);
+      }));
+      check(Math.abs(rate - FRAMES_PER_SECOND) <= FRAMES_PER_SECOND * 0.02,
+            `${rate.toFixed(2)} demo frames a second over ${seconds.toFixed(2)} s`);
+      const problems = session.unexpectedProblems();
+      check(problems.length === 0, problems.join("\n"));
+      console.log(`${rate.toFixed(2)} frames a second over ${seconds.toFixed(2)} s ` +
+                  `(frames ${first.framesRun} to ${second.framesRun}) on ` +
+                  `${animationFrames} animation frames a second`);
+    });
+  },
+
+  // The picture follows the page: made tall, the canvas takes the new size and the 4:3
+  // picture sits between bars above and below, still exactly a frame; the full-screen button
+  // takes the page to full screen.
+  async picture_follows_the_page_size_and_goes_full_screen() {
+    await withSession({ width: 800, height: 600 }, async (session) => {
+      await session.start();
+      await sleep(1500);
+      const wide = await session.shownFrame();
+      check(wide.width === 800 && wide.height === 600, `canvas ${wide.width}x${wide.height}`);
+
+      await session.page.setViewport({ width: 480, height: 700 });
+      await sleep(1000);
+      const tall = await session.shownFrame("web-tall-page");
+      check(tall.width === 480 && tall.height === 700,
+            `after the resize the canvas is ${tall.width}x${tall.height}, not 480x700`);
+      check(tall.pictureHeight === 360 && tall.top === 170,
+            `picture ${tall.pictureWidth}x${tall.pictureHeight} at ${tall.top}`);
+      check(tall.litBarPixels === 0, `${tall.litBarPixels} of ${tall.barPixels} bar pixels lit`);
+      check(tall.matches.includes(tall.framesRun), "the resized canvas lags the demo");
+
+      await session.page.click("#fullscreen");
+      await session.page.waitForFunction(
+        () => document.fullscreenElement === document.getElementById("stage"), { timeout: 5000 });
+      await sleep(500);
+      const full = await session.shownFrame("web-full-screen");
+      check(full.matches.includes(full.framesRun), "the full-screen canvas lags the demo");
+      const problems = session.unexpectedProblems();
+      check(problems.length === 0, problems.join("\n"));
+      console.log(`800x600, then 480x700 (picture ${tall.pictureWidth}x${tall.pictureHeight}), ` +
+                  `then full screen ${full.width}x${full.height}`);
+    });
+  },
+
+  // Without the module beside the page the demo runs as always, silently, and ends cleanly.
+  async missing_module_runs_silently() {
+    await withSession({ hidden: ["vobbel.mod"] }, async (session) => {
+      await session.start();
+      await sleep(2000);
+      const shot = await session.shownFrame();
+      check(shot.matches.includes(shot.framesRun), "the canvas lags the demo");
+      const sound = await session.soundLevel();
+      check(sound.state === "none" || sound.rms === 0,
+            `sound without a module: ${sound.state}, ${sound.rms} RMS`);
+      await session.pressEscapeAndWaitForTheEnd();
+      // The browser itself reports the missing file; nothing else may go wrong.
+      const problems = session.unexpectedProblems([/404.*vobbel\.mod/s]);
+      check(problems.length === 0, problems.join("\n"));
+      console.log(`frame ${shot.framesRun} shown without music`);
+    });
+  },
+};
+
+const name = process.argv[2];
+if (!cases[name]) {
+  console.error(`usage: page_test.mjs CASE\ncases: ${Object.keys(cases).join(", ")}`);
+  process.exit(2);
+}
+check(webDir && capture, "VORNIX_WEB_DIR and VORNIX_CAPTURE must be set");
+if (!existsSync(capture)) {
+  console.error(`${name}: FAILED: no vornix-capture at ${capture}: build the native preset first`);
+  process.exit(1);
+}
+try {
+  await cases[name]();
+  console.log(`${name}: passed`);
+} catch (error) {
+  console.error(`${name}: FAILED: ${error instanceof Failure ? error.message : error.stack}`);
+  process.exitCode = 1;
+}
