@@ -4,13 +4,13 @@
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 if(NOT VORNIX_WEB_ROOT)
-    if(DEFINED ENV{VORNIX_CACHE})
-        set(VORNIX_WEB_ROOT "$ENV{VORNIX_CACHE}/web")
-    elseif(DEFINED ENV{XDG_CACHE_HOME})
-        set(VORNIX_WEB_ROOT "$ENV{XDG_CACHE_HOME}/vornix/web")
-    else()
-        set(VORNIX_WEB_ROOT "$ENV{HOME}/.cache/vornix/web")
+    execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/cache-folder
+        OUTPUT_VARIABLE vornix_cache OUTPUT_STRIP_TRAILING_WHITESPACE
+        RESULT_VARIABLE cache_folder_result)
+    if(NOT cache_folder_result EQUAL 0 OR vornix_cache STREQUAL "")
+        message(FATAL_ERROR "scripts/cache-folder could not name the cache folder")
     endif()
+    set(VORNIX_WEB_ROOT "${vornix_cache}/web")
 endif()
 set(ENV{PKG_CONFIG_LIBDIR} "${VORNIX_WEB_ROOT}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")

@@ -3,13 +3,13 @@
 # own source packages, so the page uses the same library versions as the native build.
 # Emscripten's own SDL2 port would be downloaded from elsewhere; this is the offline way.
 #
-# The result goes to $VORNIX_CACHE/web (default ~/.cache/vornix/web), which the web CMake build
-# (cmake/emscripten-web.cmake) finds by itself. A finished build is reused: nothing is fetched
+# The result goes to web/ in the cache folder that scripts/cache-folder names (by default
+# ~/.cache/vornix/web), where the web CMake build (cmake/emscripten-web.cmake) finds it. A finished build is reused: nothing is fetched
 # when it is there. Changing how the libraries are built below changes the recipe line, and a
 # cache made with another recipe is built again.
 set -euo pipefail
 
-cache=${VORNIX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vornix}
+cache=$("$(dirname "${BASH_SOURCE[0]}")/cache-folder")
 prefix="$cache/web"
 jobs=$(nproc)
 jobs=$((jobs > 6 ? 6 : jobs))

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Installs the web build's test driver, puppeteer-core from npm (the version pinned in
-# tests/web/package.json and package-lock.json), into $VORNIX_CACHE/web-test-node. It drives
-# Debian's own Chromium, so no browser is downloaded (PUPPETEER_SKIP_DOWNLOAD). An install made
-# from the same lock file is reused.
+# tests/web/package.json and package-lock.json), into web-test-node/ of the cache folder that
+# scripts/cache-folder names. It drives Debian's own Chromium, so no browser is downloaded
+# (PUPPETEER_SKIP_DOWNLOAD). An install made from the same lock file is reused.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-cache=${VORNIX_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vornix}
+cache=$("$here/scripts/cache-folder")
 folder="$cache/web-test-node"
 lock="$here/tests/web/package-lock.json"
 

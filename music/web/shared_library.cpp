@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "music/module_player.h"
+#include "music/platform_files.h"
 #include "plugin/modplug_api.h"
 
 namespace {

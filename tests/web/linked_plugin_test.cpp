@@ -1,6 +1,7 @@
 // The module-player binding in the web build, where the npmod32 plug-in is linked in: it is
 // found at its usual path, its exports by name, and the binding drives the real player.
 #include "music/module_player.h"
+#include "music/platform_files.h"
 #include "music/shared_library.h"
 #include "plugin/modplug_api.h"
 
