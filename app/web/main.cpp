@@ -20,8 +20,10 @@ EM_JS(void, TellPageDemoEnded, (int exitCode), {
 
 namespace {
 
-// Outlives main, which returns while the demo runs.
-NativePlatform platform;
+// Outlives main, which returns while the demo runs. The picture goes through SDL's renderer,
+// on WebGL: the page's canvas has one context, and a browser's WebGL is the fast path even where
+// it is a software one.
+NativePlatform platform{DisplayOptions{RendererChoice::gpu, false}};
 unsigned framesRun = 0;
 
 void EndDemo(int exitCode) {

@@ -49,4 +49,3 @@ void SetFullScreen(bool fullScreen) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
 }
-

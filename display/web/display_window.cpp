@@ -43,9 +43,9 @@ void SetFullScreen(bool fullScreen) {
     }
     EM_ASM({
         if (document.fullscreenElement) {
-            document.exitFullscreen().catch(function() {});
+            document.exitFullscreen().catch(function(){});
         } else if (Module.canvas && Module.canvas.parentElement) {
-            Module.canvas.parentElement.requestFullscreen().catch(function() {});
+            Module.canvas.parentElement.requestFullscreen().catch(function(){});
         }
     });
 }

@@ -408,6 +408,17 @@ const cases = {
       await sleep(500);
       const full = await session.shownFrame("web-full-screen");
       check(full.matches.includes(full.framesRun), "the full-screen canvas lags the demo");
+
+      // Alt+Enter switches between full screen and the page, as it does on the other builds.
+      const fullScreenAfterAltEnter = async () => {
+        await session.page.keyboard.down("Alt");
+        await session.page.keyboard.press("Enter");
+        await session.page.keyboard.up("Alt");
+        await sleep(500);
+        return session.page.evaluate(() => document.fullscreenElement !== null);
+      };
+      check(!(await fullScreenAfterAltEnter()), "Alt+Enter did not leave full screen");
+      check(await fullScreenAfterAltEnter(), "Alt+Enter did not go back to full screen");
       const problems = session.unexpectedProblems();
       check(problems.length === 0, problems.join("\n"));
       console.log(`800x600, then 480x700 (picture ${tall.pictureWidth}x${tall.pictureHeight}), ` +
