@@ -41,18 +41,28 @@ struct LinkedLibrary {
 
 const LinkedLibrary linkedPlugin{pluginExports, std::size(pluginExports)};
 
+std::string lastFailure;
+
 } // namespace
 
 SharedLibrary LoadSharedLibrary(const char* path) {
+    lastFailure.clear();
     std::string pluginPath = ProgramFolder();
     if (pluginPath.back() != pathSeparator) {
         pluginPath += pathSeparator;
     }
     pluginPath += playerLibraryFileName;
     if (path == nullptr || pluginPath != path) {
+        // As the loader words a missing file.
+        lastFailure = std::string(path != nullptr ? path : "(null)") +
+                      ": cannot open shared object file: No such file or directory";
         return nullptr;
     }
     return const_cast<LinkedLibrary*>(&linkedPlugin);
+}
+
+std::string LoadFailureReason() {
+    return lastFailure;
 }
 
 SymbolAddress FindSymbol(SharedLibrary library, const char* name) {

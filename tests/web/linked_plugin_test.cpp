@@ -30,6 +30,7 @@ TEST_F(LinkedPlugin, IsFoundOnlyAtItsPathBesideTheProgram) {
                                      playerLibraryFileName, besideProgram + ".old", "/", ""};
     for (const std::string& path : elsewhere) {
         EXPECT_EQ(LoadSharedLibrary(path.c_str()), nullptr) << path;
+        EXPECT_NE(LoadFailureReason().find(path + ": "), std::string::npos) << LoadFailureReason();
     }
     EXPECT_EQ(LoadSharedLibrary(nullptr), nullptr);
 
