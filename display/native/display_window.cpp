@@ -4,6 +4,7 @@
 
 #include "display/native/sdl_display.h"
 #include "display/native/sdl_state.h"
+#include "display/screen_size.h"
 
 // Created at the desktop's size at (0, 0), as the Windows program creates its pop-up from the
 // screen's metrics: without a window manager (a bare X server) the full-screen flag alone leaves
@@ -36,7 +37,8 @@ void SetFullScreen(bool fullScreen) {
         // starts out sharp) of at most three quarters of the desktop's height.
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowResizable(window, SDL_TRUE);
-        const int height = std::max(desktop.h * 3 / 4 / 240, 1) * 240;
+        constexpr int unitHeight = static_cast<int>(screenWidth) * 3 / 4;
+        const int height = std::max(desktop.h * 3 / 4 / unitHeight, 1) * unitHeight;
         const int width = height * 4 / 3;
         SDL_SetWindowSize(window, width, height);
         SDL_SetWindowPosition(window, bounds.x + (desktop.w - width) / 2,
