@@ -217,23 +217,24 @@ void Player::Render(std::int16_t* pcm, int frames) {
         return;
     }
     const std::size_t bytes = static_cast<std::size_t>(frames) * 2 * sizeof(std::int16_t);
-    // libxmp leaves the part after the song's end unwritten.
-    std::memset(pcm, 0, bytes);
     std::lock_guard lock(mutex_);
-    if (!started_ || ended_) {
-        return;
-    }
-    // A loop count of 0 plays for ever; 1 ends where the song would start again.
-    const int loops = options_.loop ? 0 : 1;
-    if (xmp_play_buffer(context_, pcm, static_cast<int>(bytes), loops) == 0) {
-        return;
-    }
-    // The song stopped by itself (libxmp ends a song that halts on a speed-0 command even when
-    // looping): a looping player starts it again at once, without a silent buffer.
-    if (!options_.loop || !StartPlayer() ||
-        xmp_play_buffer(context_, pcm, static_cast<int>(bytes), 0) != 0) {
+    if (started_ && !ended_) {
+        // A loop count of 0 plays for ever; 1 ends where the song would start again.
+        const int loops = options_.loop ? 0 : 1;
+        // libxmp fills the whole buffer, with silence after an end inside it, unless it meets
+        // the end right at the buffer's start: then it writes nothing and reports it.
+        if (xmp_play_buffer(context_, pcm, static_cast<int>(bytes), loops) == 0) {
+            return;
+        }
+        // The song stopped by itself (libxmp ends a song that halts on a speed-0 command even
+        // when looping): a looping player starts it again at once, without a silent buffer.
+        if (options_.loop && StartPlayer() &&
+            xmp_play_buffer(context_, pcm, static_cast<int>(bytes), 0) == 0) {
+            return;
+        }
         ended_ = true;
     }
+    std::memset(pcm, 0, bytes);
 }
 
 ModuleRenderer::ModuleRenderer(const PlayerOptions& options, int rate)
