@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "demo/render_frame.h"
 #include "music/module_player.h"
 #include "recording_platform.h"
+#include "tests/music/call_log.h"
 
 namespace {
 
@@ -116,8 +116,7 @@ protected:
     void SetUp() override {
         logPath_ = std::filesystem::temp_directory_path() /
                    ("vornix-app-player-" + std::to_string(::getpid()) + ".log");
-        std::filesystem::remove(logPath_);
-        ::setenv("VORNIX_PLAYER_LOG", logPath_.c_str(), 1);
+        StartCallLog(logPath_.string());
     }
     void TearDown() override {
         ShutdownMusic();
@@ -127,10 +126,11 @@ protected:
 
     // The log without the window's address, which differs from run to run.
     std::vector<std::string> Sequence() const {
-        std::vector<std::string> lines;
-        std::ifstream log(logPath_);
-        for (std::string line; std::getline(log, line);) {
-            lines.push_back(line.starts_with("SetWindow(") ? "SetWindow" : line);
+        std::vector<std::string> lines = ReadCallLog(logPath_.string());
+        for (std::string& line : lines) {
+            if (line.starts_with("SetWindow(")) {
+                line = "SetWindow";
+            }
         }
         return lines;
     }
