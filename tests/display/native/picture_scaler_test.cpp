@@ -16,7 +16,7 @@ namespace {
 PixelTable RandomTable(std::mt19937& random) {
     PixelTable table{};
     for (std::uint32_t& entry : table) {
-        entry = random();
+        entry = static_cast<std::uint32_t>(random());
     }
     return table;
 }

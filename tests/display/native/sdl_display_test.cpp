@@ -169,8 +169,8 @@ TEST_P(FramePresentation, ReachesTheWindowInItsPaletteColours) {
 
 INSTANTIATE_TEST_SUITE_P(BothPaths, FramePresentation,
                          testing::Values(RendererChoice::gpu, RendererChoice::cpu),
-                         [](const testing::TestParamInfo<RendererChoice>& info) {
-                             return info.param == RendererChoice::gpu ? "gpu" : "cpu";
+                         [](const testing::TestParamInfo<RendererChoice>& choice) {
+                             return choice.param == RendererChoice::gpu ? "gpu" : "cpu";
                          });
 
 struct GeometryRow {
