@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "display/native/palette_lookup.h"
-#include "display/native/picture_geometry.h"
+#include "display/picture_geometry.h"
 #include "display/native/sdl_display.h"
 #include "display/native/sdl_state.h"
 #include "display/surface_set.h"

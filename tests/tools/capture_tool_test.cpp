@@ -87,7 +87,9 @@ TEST_F(CaptureToolTest, HelpDescribesEveryOption) {
     const auto run = Capture({"--help"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.standardError, "");
-    for (const char* option : {"--frames", "--raw", "--palette", "--png", "--gif", "--help"}) {
+    for (const char* option :
+         {"--frames", "--raw", "--palette", "--png", "--gif", "--video", "--fps", "--scale",
+          "--no-aspect", "--module", "--video-format", "--help"}) {
         EXPECT_NE(run.standardOutput.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(FilesIn(folder).empty());
@@ -107,9 +109,9 @@ TEST_F(CaptureToolTest, RefusesBadRequestsWithOneLineAndNoFiles) {
         return arguments;
     };
     const std::vector<RefusedRequest> requests = {
-        {{}, "no output chosen: give --raw, --palette, --png or --gif (see --help)"},
+        {{}, "no output chosen: give --raw, --palette, --png, --gif or --video (see --help)"},
         {{"--frames", "1-5"},
-         "no output chosen: give --raw, --palette, --png or --gif (see --help)"},
+         "no output chosen: give --raw, --palette, --png, --gif or --video (see --help)"},
         {with({"--bogus"}), "unknown option '--bogus' (see --help)"},
         {with({"stray"}), "unexpected argument 'stray' (see --help)"},
         {{"--frames", "1-2", "--raw"}, "option '--raw' needs a value"},
@@ -147,7 +149,36 @@ TEST_F(CaptureToolTest, RefusesBadRequestsWithOneLineAndNoFiles) {
         {with({"--png", "{dir}/%d%"}),
          "bad PNG file name pattern '{dir}/%d%': only %d conversions are allowed (it needs "
          "exactly one %d, such as frame-%05d.png; write %% for %)"},
-        {with({"--gif", "-"}), "only --raw can write to standard output ('-')"},
+        {with({"--gif", "-"}), "only --raw and --video can write to standard output ('-')"},
+        // Videos.
+        {with({"--video", "{dir}/v.avi"}),
+         "cannot tell the video format of '{dir}/v.avi': the name must end in .mp4, .webm or "
+         ".mkv (or give --video-format)"},
+        {with({"--video", "{dir}/mp4"}),
+         "cannot tell the video format of '{dir}/mp4': the name must end in .mp4, .webm or .mkv "
+         "(or give --video-format)"},
+        {with({"--video", "{dir}/v.mp4", "--video-format", "avi"}),
+         "unknown video format 'avi': give mp4, webm or mkv"},
+        {with({"--video", "{dir}/v.mp4", "--fps", "0"}),
+         "option '--fps' needs a whole number from 1 to 70, not '0'"},
+        {with({"--video", "{dir}/v.mp4", "--fps", "71"}),
+         "option '--fps' needs a whole number from 1 to 70, not '71'"},
+        {with({"--video", "{dir}/v.mp4", "--fps", "59.94"}),
+         "option '--fps' needs a whole number from 1 to 70, not '59.94'"},
+        {with({"--video", "{dir}/v.mp4", "--scale", "13"}),
+         "option '--scale' needs a whole number from 1 to 12, not '13'"},
+        {with({"--fps", "60"}), "option '--fps' is for --video only"},
+        {with({"--no-aspect"}), "option '--no-aspect' is for --video only"},
+        {with({"--video", "{dir}/v.mp4", "--scale", "2", "--scale", "3"}),
+         "option '--scale' given twice"},
+        {{"--video", "-"},
+         "'--video -' needs --video-format webm or mkv, as standard output has no name to tell "
+         "the format by"},
+        {{"--video", "-", "--video-format", "mp4"},
+         "an .mp4 video cannot go to standard output, as its index is written into the file "
+         "last; use webm or mkv"},
+        {{"--video", "-", "--video-format", "webm", "--raw", "-"},
+         "--video and --raw would both write to standard output"},
         // Outputs that cannot be written.
         {{"--raw", "{dir}/missing/x.raw"},
          "cannot write '{dir}/missing/x.raw': No such file or directory"},
@@ -196,17 +227,20 @@ TEST_F(CaptureToolTest, FailureDuringTheRunRemovesEveryOutput) {
 
 // An interrupted render removes its temporary files and ends by the signal it was given.
 TEST_F(CaptureToolTest, InterruptedRunLeavesNoFiles) {
-    const auto run = RunTool(
-        capture, {"--frames", "1-1000000", "--gif", In("long.gif"), "--png", In("p-%d.png")}, {},
-        [this](pid_t child) {
-            // Waits until the run is well under way: the GIF's temporary file and some PNGs.
-            for (int attempt = 0; attempt < 1000 && CountEntriesWhileChanging(folder) < 5;
-                 ++attempt) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            EXPECT_GE(CountEntriesWhileChanging(folder), 5u);
-            kill(child, SIGTERM);
-        });
+    const auto run =
+        RunTool(capture,
+                {"--frames", "1-1000000", "--gif", In("long.gif"), "--png", In("p-%d.png"),
+                 "--video", In("long.mkv"), "--scale", "1"},
+                {}, [this](pid_t child) {
+                    // Waits until the run is well under way: the GIF's temporary file and some
+                    // PNGs.
+                    for (int attempt = 0; attempt < 1000 && CountEntriesWhileChanging(folder) < 5;
+                         ++attempt) {
+                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    }
+                    EXPECT_GE(CountEntriesWhileChanging(folder), 5u);
+                    kill(child, SIGTERM);
+                });
     EXPECT_EQ(run.endingSignal, SIGTERM);
     EXPECT_EQ(run.standardError, "");
     EXPECT_TRUE(FilesIn(folder).empty());
@@ -240,6 +274,12 @@ TEST_F(CaptureToolTest, FullDiskFailsWithOneLineAndLeavesNoFiles) {
         {{"--raw", "{dir}/a.raw", "--palette", "{dir}/demo.pal"},
          100,
          "cannot write '{dir}/a.raw': File too large"},
+        {{"--video", "{dir}/a.mkv", "--scale", "1", "--png", "{dir}/p-%d.png"},
+         100,
+         "cannot write '{dir}/a.mkv': File too large"},
+        {{"--video", "/dev/full", "--video-format", "webm", "--scale", "1"},
+         0,
+         "cannot write '/dev/full': No space left on device"},
     };
     for (const auto& disk : cases) {
         fs::remove_all(folder);

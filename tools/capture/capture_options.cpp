@@ -1,5 +1,6 @@
 #include "capture_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <string_view>
@@ -28,16 +29,28 @@ Options:
   --gif FILE           an animated GIF that loops forever, at 2 centiseconds a picture (50 per
                        second, the fastest rate browsers keep), showing every 1.4th frame so
                        that it plays at the demo's own 70 frames per second
+  --video FILE         a video with the music, by the extension: .mp4 (H.264 and AAC),
+                       .webm (VP9 and Opus) or .mkv (lossless: FFV1 and FLAC); FILE "-" is
+                       standard output (with --video-format webm or mkv)
+  --fps N              video pictures per second, 1 to 70 (default 70: each picture one demo
+                       frame); below 70 each picture is the frame on screen at its time
+  --scale N            enlarge each pixel N times, 1 to 12 (default: the largest that fits
+                       1920x1440), then show the picture at 4:3 as the monitor did
+  --no-aspect          keep square pixels: the picture is 320N x 200N
+  --module FILE        the music (default: vobbel.mod in the working folder, as the demo
+                       plays it, or else the one beside this program)
+  --video-format EXT   mp4, webm or mkv, whatever the name of the video
   --help               show this text and exit
 
-At least one of --raw, --palette, --png and --gif is required, each naming a file of its own.
+At least one of --raw, --palette, --png, --gif and --video is required, each naming a file of its own.
 Each file is written under a temporary name in its own folder, and all are renamed into place
 once every output is complete: a failed or interrupted run leaves nothing behind, and files of
 the same names as they were. Exit status: 0 on success, 1 when the demo cannot start, 2 for a bad command line or an
 output that cannot be written.
 
-Example, a GIF of the opening 20 seconds:
+Examples, a GIF of the opening 20 seconds and a video of the first two minutes:
   vornix-capture --frames 1-1400 --gif vornix.gif
+  vornix-capture --frames 1-8400 --video vornix.mp4
 )";
 
 std::optional<std::uint32_t> ParseFrameNumber(std::string_view text) {
@@ -107,6 +120,10 @@ void CheckOutputsApart(const std::vector<NamedOutput>& outputs, FrameRange frame
                 return CaptureError(a.option + " and " + b.option + " would both write '" + path +
                                     "'" + detail);
             };
+            if (a.path == "-" && b.path == "-") {
+                throw CaptureError(a.option + " and " + b.option +
+                                   " would both write to standard output");
+            }
             if (a.path == "-" || b.path == "-") {
                 continue;
             }
@@ -121,6 +138,42 @@ void CheckOutputsApart(const std::vector<NamedOutput>& outputs, FrameRange frame
             }
         }
     }
+}
+
+int ParseWholeNumber(const std::string& option, const std::string& text, int lowest, int highest) {
+    const auto number = ParseFrameNumber(text);
+    if (!number || *number < static_cast<std::uint32_t>(lowest) ||
+        *number > static_cast<std::uint32_t>(highest)) {
+        throw CaptureError("option '" + option + "' needs a whole number from " +
+                           std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" +
+                           text + "'");
+    }
+    return static_cast<int>(*number);
+}
+
+VideoFormat ChooseVideoFormat(const std::string& path, const std::optional<std::string>& named) {
+    if (named) {
+        const auto format = VideoFormatForExtension(*named);
+        if (!format) {
+            throw CaptureError("unknown video format '" + *named + "': give mp4, webm or mkv");
+        }
+        if (path == "-" && !format->streams) {
+            throw CaptureError(std::string("an ") + format->extension +
+                               " video cannot go to standard output, as its index is written "
+                               "into the file last; use webm or mkv");
+        }
+        return *format;
+    }
+    if (path == "-") {
+        throw CaptureError("'--video -' needs --video-format webm or mkv, as standard output has "
+                           "no name to tell the format by");
+    }
+    const auto format = VideoFormatForName(path);
+    if (!format) {
+        throw CaptureError("cannot tell the video format of '" + path + "': the name must end in " +
+                           VideoExtensionList() + " (or give --video-format)");
+    }
+    return *format;
 }
 
 void StoreOnce(std::optional<std::string>& slot, const std::string& option,
@@ -164,6 +217,15 @@ CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments) {
     CaptureOptions options;
     bool framesGiven = false;
     std::vector<NamedOutput> outputs;
+    std::optional<std::string> videoFormatName;
+    std::vector<std::string> videoOnlyOptions;
+    const auto once = [&videoOnlyOptions](const std::string& option) {
+        if (std::find(videoOnlyOptions.begin(), videoOnlyOptions.end(), option) !=
+            videoOnlyOptions.end()) {
+            throw CaptureError("option '" + option + "' given twice");
+        }
+        videoOnlyOptions.push_back(option);
+    };
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         std::string option = arguments[index];
         std::optional<std::string> inlineValue;
@@ -206,6 +268,31 @@ CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments) {
         } else if (option == "--gif") {
             StoreOnce(options.gifPath, option, value());
             outputs.push_back({option, *options.gifPath});
+        } else if (option == "--video") {
+            StoreOnce(options.videoPath, option, value());
+            outputs.push_back({option, *options.videoPath});
+        } else if (option == "--fps") {
+            once(option);
+            options.video.picturesPerSecond =
+                ParseWholeNumber(option, value(), 1, demoFramesPerSecond);
+        } else if (option == "--scale") {
+            once(option);
+            options.video.scale = ParseWholeNumber(option, value(), 1, maximumVideoScale);
+        } else if (option == "--no-aspect") {
+            if (inlineValue) {
+                throw CaptureError("option '" + option + "' takes no value");
+            }
+            once(option);
+            options.video.squarePixels = true;
+        } else if (option == "--module") {
+            once(option);
+            options.video.modulePath = value();
+            if (options.video.modulePath->empty()) {
+                throw CaptureError("option '--module' needs a non-empty value");
+            }
+        } else if (option == "--video-format") {
+            once(option);
+            videoFormatName = value();
         } else if (option.starts_with("-")) {
             throw CaptureError("unknown option '" + option + "' (see --help)");
         } else {
@@ -217,11 +304,19 @@ CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments) {
     }
     for (const auto* path : {&options.palettePath, &options.gifPath}) {
         if (*path == "-") {
-            throw CaptureError("only --raw can write to standard output ('-')");
+            throw CaptureError("only --raw and --video can write to standard output ('-')");
         }
     }
-    if (!options.rawPath && !options.palettePath && !options.pngPattern && !options.gifPath) {
-        throw CaptureError("no output chosen: give --raw, --palette, --png or --gif (see --help)");
+    if (!options.rawPath && !options.palettePath && !options.pngPattern && !options.gifPath &&
+        !options.videoPath) {
+        throw CaptureError(
+            "no output chosen: give --raw, --palette, --png, --gif or --video (see --help)");
+    }
+    if (!options.videoPath && !videoOnlyOptions.empty()) {
+        throw CaptureError("option '" + videoOnlyOptions.front() + "' is for --video only");
+    }
+    if (options.videoPath) {
+        options.video.format = ChooseVideoFormat(*options.videoPath, videoFormatName);
     }
     CheckOutputsApart(outputs, options.frames);
     return options;

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "video_format.h"
+
 inline constexpr std::uint32_t maximumFrameNumber = 1000000;
 
 struct FrameRange {
@@ -15,6 +17,19 @@ struct FrameRange {
     std::uint32_t Count() const { return last - first + 1; }
 };
 
+inline constexpr int demoFramesPerSecond = 70;
+inline constexpr int maximumVideoScale = 12;
+
+struct VideoOptions {
+    VideoFormat format{};
+    int picturesPerSecond = demoFramesPerSecond;
+    // Nothing for the largest whole multiple that fits 1920x1440.
+    std::optional<int> scale;
+    bool squarePixels = false; // --no-aspect: no 4:3 step
+    // Nothing for vobbel.mod, looked for as the demo looks for it.
+    std::optional<std::string> modulePath;
+};
+
 struct CaptureOptions {
     bool help = false;
     FrameRange frames;
@@ -22,6 +37,8 @@ struct CaptureOptions {
     std::optional<std::string> palettePath;
     std::optional<std::string> pngPattern;
     std::optional<std::string> gifPath;
+    std::optional<std::string> videoPath; // "-" is standard output
+    VideoOptions video;
 };
 
 // Throws CaptureError naming the first problem. A request for help is returned as is, without

@@ -30,6 +30,8 @@ inline void PackFrame(const IndexedSurface& surface, std::span<std::uint8_t, fra
 class FrameWriter {
 public:
     virtual ~FrameWriter() = default;
+    // Called for each frame before the range, in order (a soundtrack plays on through them).
+    virtual void PassFrame(std::uint32_t) {}
     // Called for each frame of the range, in order; a writer may keep only some of them.
     virtual void WriteFrame(std::uint32_t number, FramePixels frame) = 0;
     // Completes the output; its files then wait under temporary names.

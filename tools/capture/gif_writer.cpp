@@ -8,6 +8,8 @@
 
 #include <gif_lib.h>
 
+#include "picture_timing.h"
+
 namespace {
 
 int WriteToOutput(GifFileType* gif, const GifByteType* data, int size) {
@@ -27,14 +29,6 @@ constexpr char loopApplication[] = "NETSCAPE2.0";
 constexpr std::array<GifByteType, 3> loopForever{1, 0, 0};
 
 } // namespace
-
-bool IsGifPicture(std::uint32_t first, std::uint32_t number) {
-    // Picture k is frame first + floor(7k / 5); number - first = floor(7k / 5) has a solution k
-    // exactly when ceil(5d / 7) maps back onto d.
-    const std::uint64_t offset = number - first;
-    const std::uint64_t picture = (offset * 5 + 6) / 7;
-    return picture * 7 / 5 == offset;
-}
 
 GifWriter::GifWriter(const std::string& path, std::uint32_t first, const Palette& palette)
     : file(path), firstFrame(first), row(std::make_unique<std::uint8_t[]>(frameWidth)) {
@@ -73,7 +67,7 @@ GifWriter::~GifWriter() {
 }
 
 void GifWriter::WriteFrame(std::uint32_t number, FramePixels frame) {
-    if (!IsGifPicture(firstFrame, number)) {
+    if (!IsPictureFrame(firstFrame, number, gifPicturesPerSecond)) {
         return;
     }
     // Every picture covers the whole screen, so there is nothing to dispose of and no

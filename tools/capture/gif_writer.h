@@ -14,9 +14,7 @@
 struct GifFileType;
 
 inline constexpr int gifDelayCentiseconds = 2;
-
-// Whether frame `number` of a range starting at `first` becomes a picture of the GIF.
-bool IsGifPicture(std::uint32_t first, std::uint32_t number);
+inline constexpr int gifPicturesPerSecond = 100 / gifDelayCentiseconds;
 
 class GifWriter : public FrameWriter {
 public:

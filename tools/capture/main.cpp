@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <span>
@@ -21,6 +22,7 @@
 #include "png_writer.h"
 #include "progress_line.h"
 #include "raw_writer.h"
+#include "video_writer.h"
 
 namespace {
 
@@ -64,6 +66,20 @@ void Complain(const char* message) {
     std::fprintf(stderr, "vornix-capture: %s\n", message);
 }
 
+// The music as the demo finds it: vobbel.mod in the working folder; a build or an installation
+// also has it beside this program.
+std::string ModulePath(const VideoOptions& options) {
+    if (options.modulePath) {
+        return *options.modulePath;
+    }
+    std::error_code error;
+    if (std::filesystem::exists(moduleFileName, error)) {
+        return moduleFileName;
+    }
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(moduleFileName) : (program.parent_path() / moduleFileName).string();
+}
+
 std::vector<std::unique_ptr<FrameWriter>> OpenWriters(const CaptureOptions& options,
                                                       const Palette& palette) {
     std::vector<std::unique_ptr<FrameWriter>> writers;
@@ -80,6 +96,10 @@ std::vector<std::unique_ptr<FrameWriter>> OpenWriters(const CaptureOptions& opti
     if (options.rawPath) {
         writers.push_back(std::make_unique<RawWriter>(*options.rawPath));
     }
+    if (options.videoPath) {
+        writers.push_back(std::make_unique<VideoWriter>(
+            *options.videoPath, options.video, options.frames, palette, ModulePath(options.video)));
+    }
     return writers;
 }
 
@@ -92,7 +112,7 @@ int Capture(const CaptureOptions& options) {
     auto writers = OpenWriters(options, platform.AttachedPalette());
     std::vector<std::uint8_t> pixels(frameBytes);
     const FramePixels frame(pixels.data(), frameBytes);
-    ProgressLine progress(options.frames.last);
+    ProgressLine progress(options.frames);
     for (std::uint32_t number = 1; number <= options.frames.last; ++number) {
         if (interruptSignal != 0) {
             throw Interrupted{};
@@ -102,6 +122,10 @@ int Capture(const CaptureOptions& options) {
             PackFrame(shown, std::span<std::uint8_t, frameBytes>(pixels.data(), frameBytes));
             for (auto& writer : writers) {
                 writer->WriteFrame(number, frame);
+            }
+        } else {
+            for (auto& writer : writers) {
+                writer->PassFrame(number);
             }
         }
         progress.Show(number);

@@ -9,8 +9,8 @@ namespace {
 constexpr auto updateInterval = std::chrono::milliseconds(100);
 } // namespace
 
-ProgressLine::ProgressLine(std::uint32_t last)
-    : lastFrame(last), enabled(isatty(STDERR_FILENO) == 1),
+ProgressLine::ProgressLine(FrameRange range)
+    : frames(range), enabled(isatty(STDERR_FILENO) == 1),
       nextUpdate(std::chrono::steady_clock::now() + updateInterval) {}
 
 ProgressLine::~ProgressLine() {
@@ -22,11 +22,21 @@ void ProgressLine::Show(std::uint32_t frame) {
         return;
     }
     const auto now = std::chrono::steady_clock::now();
+    if (frame == frames.first) {
+        rangeStart = now;
+    }
     if (now < nextUpdate) {
         return;
     }
     nextUpdate = now + updateInterval;
-    std::fprintf(stderr, "\rvornix-capture: frame %u of %u", frame, lastFrame);
+    std::fprintf(stderr, "\rvornix-capture: frame %u of %u", frame, frames.last);
+    const std::chrono::duration<double> elapsed = now - rangeStart;
+    if (frame > frames.first && elapsed.count() > 0.5) {
+        // Written frames a second, and how that compares with the demo's 70.
+        const double speed = (frame - frames.first + 1) / elapsed.count();
+        std::fprintf(stderr, ", %.0f frames/s (%.2fx real time)\x1b[K", speed,
+                     speed / demoFramesPerSecond);
+    }
     std::fflush(stderr);
     shown = true;
 }

@@ -1,13 +1,16 @@
-// "frame N of LAST" on a terminal's stderr while a long render runs, redrawn in place and wiped
-// when done. Nothing is shown when stderr is a file or a pipe.
+// "frame N of LAST" on a terminal's stderr while a long render runs, with the speed once frames
+// of the range are written, redrawn in place and wiped when done. Nothing is shown when stderr
+// is a file or a pipe.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 
+#include "capture_options.h"
+
 class ProgressLine {
 public:
-    explicit ProgressLine(std::uint32_t lastFrame);
+    explicit ProgressLine(FrameRange frames);
     ~ProgressLine();
     ProgressLine(const ProgressLine&) = delete;
     ProgressLine& operator=(const ProgressLine&) = delete;
@@ -17,8 +20,9 @@ public:
     void Clear();
 
 private:
-    std::uint32_t lastFrame;
+    FrameRange frames;
     bool enabled;
     bool shown = false;
     std::chrono::steady_clock::time_point nextUpdate;
+    std::chrono::steady_clock::time_point rangeStart;
 };

@@ -14,7 +14,7 @@
 
 #include "assets/palette.h"
 #include "display/frame_clock.h"
-#include "display/native/picture_geometry.h"
+#include "display/picture_geometry.h"
 #include "display/native/sdl_display.h"
 #include "display/surface_set.h"
 

@@ -1,4 +1,4 @@
-#include "display/native/picture_geometry.h"
+#include "display/picture_geometry.h"
 
 #include <algorithm>
 

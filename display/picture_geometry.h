@@ -1,7 +1,8 @@
-// Where the 320x200 frame goes in a window of any size: a 4:3 picture (the shape the mode had on
-// a CRT), centred with black bars, drawn from an intermediate texture that is an integer
-// multiple of the frame. Nearest-neighbour up to the multiple keeps the pixels sharp; the final
-// linear step to the picture then only blends at pixel edges.
+// Where the 320x200 frame goes in a window or a video picture of any size: a 4:3 picture (the
+// shape the mode had on a CRT), centred with black bars, drawn from an intermediate picture that
+// is an integer multiple of the frame. Nearest-neighbour up to the multiple keeps the pixels
+// sharp; the final linear step to the picture then only blends at pixel edges. Shared by the
+// native presentation and vornix-capture's videos.
 #pragma once
 
 #include <cstdint>

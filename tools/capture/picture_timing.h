@@ -1,0 +1,13 @@
+// Pictures at a rate below the demo's 70 frames a second: picture k is shown at k / rate seconds
+// and shows the demo frame on screen then, frame first + floor(k * 70 / rate).
+#pragma once
+
+#include <cstdint>
+
+#include "capture_options.h"
+
+// Whether frame `number` of a range starting at `first` is shown by one of the pictures.
+bool IsPictureFrame(std::uint32_t first, std::uint32_t number, int picturesPerSecond);
+
+// How many pictures show a range: those whose time falls within it.
+std::uint64_t PictureCount(FrameRange frames, int picturesPerSecond);

@@ -1,0 +1,205 @@
+#include "video_picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "display/picture_geometry.h"
+
+namespace {
+
+// BT.709 in limited range: Y 16-235, Cb and Cr 16-240.
+std::array<std::uint8_t, 3> Bt709Limited(const PaletteEntry& colour) {
+    const double r = colour.red / 255.0;
+    const double g = colour.green / 255.0;
+    const double b = colour.blue / 255.0;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double cb = (b - y) / 1.8556;
+    const double cr = (r - y) / 1.5748;
+    const auto byte = [](double value) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+    };
+    return {byte(16 + 219 * y), byte(128 + 224 * cb), byte(128 + 224 * cr)};
+}
+
+std::uint8_t Mix(std::uint8_t a, std::uint8_t b, int weight) {
+    return static_cast<std::uint8_t>((a * (256 - weight) + b * weight + 128) >> 8);
+}
+
+} // namespace
+
+VideoGeometry VideoGeometryFor(int scale, bool squarePixels) {
+    const int pictureRows = squarePixels ? static_cast<int>(frameHeight) : 240;
+    if (scale == 0) {
+        scale = std::min(largestVideoWidth / static_cast<int>(frameWidth),
+                         largestVideoHeight / pictureRows);
+    }
+    VideoGeometry geometry;
+    geometry.width = static_cast<int>(frameWidth) * scale;
+    geometry.height = pictureRows * scale;
+    if (squarePixels) {
+        geometry.scaleX = scale;
+        geometry.scaleY = scale;
+        return geometry;
+    }
+    const PictureGeometry fitted =
+        FitPicture(geometry.width, geometry.height, frameWidth, frameHeight, 0);
+    geometry.scaleX = fitted.scaleX;
+    geometry.scaleY = fitted.scaleY;
+    return geometry;
+}
+
+std::vector<RowSample> RowSamples(const VideoGeometry& geometry) {
+    // Picture row y's centre, y + 1/2, lies at texel (y + 1/2) * texels / height of the
+    // enlarged frame; linear filtering mixes the two texels whose centres surround it. In units
+    // of 1 / (2 * height) texel, clamped at the edges.
+    const std::int64_t texels = std::int64_t{frameHeight} * geometry.scaleY;
+    const std::int64_t height = geometry.height;
+    std::vector<RowSample> samples(static_cast<std::size_t>(geometry.height));
+    for (std::int64_t y = 0; y < height; ++y) {
+        RowSample& sample = samples[static_cast<std::size_t>(y)];
+        const std::int64_t at = (2 * y + 1) * texels - height;
+        if (at <= 0) {
+            continue;
+        }
+        const std::int64_t texel = at / (2 * height);
+        const std::int64_t weight = ((at % (2 * height)) * 256 + height) / (2 * height);
+        if (texel >= texels - 1) {
+            sample.source = static_cast<int>(frameHeight) - 1;
+            continue;
+        }
+        const std::int64_t nextTexel = weight == 256 ? texel + 1 : texel;
+        sample.source = static_cast<int>(nextTexel / geometry.scaleY);
+        // Only a pair of texels from two frame rows blends into something new.
+        if (weight != 256 && weight != 0 && (texel + 1) / geometry.scaleY != sample.source) {
+            sample.weight = static_cast<int>(weight);
+        }
+    }
+    return samples;
+}
+
+VideoPicture::VideoPicture(const Palette& palette, const VideoGeometry& shape,
+                           const VideoColours& output)
+    : geometry(shape), colours(output), rows(RowSamples(shape)) {
+    for (std::size_t index = 0; index < palette.size(); ++index) {
+        rgb[index] = std::uint32_t{palette[index].red} << 16 |
+                     std::uint32_t{palette[index].green} << 8 | palette[index].blue;
+        yuv[index] = Bt709Limited(palette[index]);
+    }
+    const std::size_t width = static_cast<std::size_t>(geometry.width);
+    columns.resize(width);
+    for (std::size_t x = 0; x < width; ++x) {
+        columns[x] = static_cast<std::uint16_t>(x / static_cast<std::size_t>(geometry.scaleX));
+    }
+    if (colours.format == AV_PIX_FMT_BGR0) {
+        rgbLines.resize(width * frameHeight);
+    } else {
+        lumaLines.resize(width * frameHeight);
+        chromaLines[0].resize(width / 2 * frameHeight);
+        chromaLines[1].resize(width / 2 * frameHeight);
+    }
+}
+
+void VideoPicture::Make(FramePixels frame, AVFrame* picture) {
+    if (colours.format == AV_PIX_FMT_BGR0) {
+        MakeRgb(frame, picture);
+    } else {
+        MakeYuv(frame, picture);
+    }
+}
+
+void VideoPicture::MakeRgb(FramePixels frame, AVFrame* picture) {
+    const std::size_t width = static_cast<std::size_t>(geometry.width);
+    for (std::uint32_t y = 0; y < frameHeight; ++y) {
+        const std::uint8_t* row = frame.data() + std::size_t{y} * frameWidth;
+        std::uint32_t* out = rgbLines.data() + y * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            out[x] = rgb[row[columns[x]]];
+        }
+    }
+    for (int y = 0; y < geometry.height; ++y) {
+        auto* target = reinterpret_cast<std::uint32_t*>(picture->data[0] +
+                                                        std::ptrdiff_t{y} * picture->linesize[0]);
+        const RowSample sample = rows[static_cast<std::size_t>(y)];
+        const std::uint32_t* a = rgbLines.data() + static_cast<std::size_t>(sample.source) * width;
+        if (sample.weight == 0) {
+            std::memcpy(target, a, width * 4);
+            continue;
+        }
+        const std::uint32_t* b = a + width;
+        for (std::size_t x = 0; x < width; ++x) {
+            std::uint32_t mixed = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                mixed |= std::uint32_t{Mix(static_cast<std::uint8_t>(a[x] >> shift),
+                                           static_cast<std::uint8_t>(b[x] >> shift), sample.weight)}
+                         << shift;
+            }
+            target[x] = mixed;
+        }
+    }
+}
+
+void VideoPicture::MakeYuv(FramePixels frame, AVFrame* picture) {
+    const std::size_t width = static_cast<std::size_t>(geometry.width);
+    const std::size_t half = width / 2;
+    // Enlarged across: Y per picture column; Cb and Cr per pair of columns, the mean of the two
+    // (the same frame pixel twice, unless a block edge lies between them).
+    for (std::uint32_t y = 0; y < frameHeight; ++y) {
+        const std::uint8_t* row = frame.data() + std::size_t{y} * frameWidth;
+        std::uint8_t* luma = lumaLines.data() + y * width;
+        for (std::size_t x = 0; x < width; ++x) {
+            luma[x] = yuv[row[columns[x]]][0];
+        }
+        for (int plane = 0; plane < 2; ++plane) {
+            std::uint8_t* chroma = chromaLines[plane].data() + y * half;
+            for (std::size_t x = 0; x < half; ++x) {
+                chroma[x] =
+                    static_cast<std::uint8_t>((yuv[row[columns[2 * x]]][1 + plane] +
+                                               yuv[row[columns[2 * x + 1]]][1 + plane] + 1) /
+                                              2);
+            }
+        }
+    }
+    for (int y = 0; y < geometry.height; ++y) {
+        std::uint8_t* target = picture->data[0] + std::ptrdiff_t{y} * picture->linesize[0];
+        const RowSample sample = rows[static_cast<std::size_t>(y)];
+        const std::uint8_t* a = lumaLines.data() + static_cast<std::size_t>(sample.source) * width;
+        if (sample.weight == 0) {
+            std::memcpy(target, a, width);
+            continue;
+        }
+        const std::uint8_t* b = a + width;
+        for (std::size_t x = 0; x < width; ++x) {
+            target[x] = Mix(a[x], b[x], sample.weight);
+        }
+    }
+    // Each chroma row is the mean of the two picture rows it covers.
+    for (int y = 0; y < geometry.height / 2; ++y) {
+        const RowSample top = rows[static_cast<std::size_t>(2 * y)];
+        const RowSample bottom = rows[static_cast<std::size_t>(2 * y + 1)];
+        for (int plane = 0; plane < 2; ++plane) {
+            const std::uint8_t* lines = chromaLines[plane].data();
+            std::uint8_t* target =
+                picture->data[1 + plane] + std::ptrdiff_t{y} * picture->linesize[1 + plane];
+            const std::uint8_t* a = lines + static_cast<std::size_t>(top.source) * half;
+            const std::uint8_t* c = lines + static_cast<std::size_t>(bottom.source) * half;
+            if (top.weight == 0 && bottom.weight == 0 && a == c) {
+                std::memcpy(target, a, half);
+                continue;
+            }
+            if (top.weight == 0 && bottom.weight == 0) {
+                for (std::size_t x = 0; x < half; ++x) {
+                    target[x] = static_cast<std::uint8_t>((a[x] + c[x] + 1) / 2);
+                }
+                continue;
+            }
+            const std::uint8_t* b = top.weight == 0 ? a : a + half;
+            const std::uint8_t* d = bottom.weight == 0 ? c : c + half;
+            for (std::size_t x = 0; x < half; ++x) {
+                const int sum = a[x] * (256 - top.weight) + b[x] * top.weight +
+                                c[x] * (256 - bottom.weight) + d[x] * bottom.weight;
+                target[x] = static_cast<std::uint8_t>((sum + 256) >> 9);
+            }
+        }
+    }
+}

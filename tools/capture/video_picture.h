@@ -1,0 +1,73 @@
+// A frame of palette indices as a video picture: each pixel enlarged to a sharp block by whole
+// multiples, then, for the 4:3 picture, one linear step down to its size, as a GPU's texture
+// unit filters the native presentation's intermediate texture (the geometry is FitPicture's).
+//
+// The picture is as wide as the enlarged frame, so the linear step only blends rows, and only
+// where a block edge falls between two samples. Colours are converted once per palette entry,
+// into the encoder's own pixel format: BGR0 for the lossless video, BT.709 limited-range 4:2:0
+// YUV for the others. Blending in YUV is blending in RGB, as the conversion is linear.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+}
+
+#include "frame_writer.h"
+
+inline constexpr int largestVideoWidth = 1920;
+inline constexpr int largestVideoHeight = 1440;
+
+struct VideoGeometry {
+    int width = 0; // the picture
+    int height = 0;
+    int scaleX = 1; // the sharp blocks, before the linear step
+    int scaleY = 1;
+};
+
+// scale 0 picks the largest whole multiple whose picture fits 1920x1440.
+VideoGeometry VideoGeometryFor(int scale, bool squarePixels);
+
+// Where picture row `row` samples the enlarged frame: a frame row and the share of the next one
+// in 256ths (0 inside a block).
+struct RowSample {
+    int source = 0;
+    int weight = 0;
+};
+std::vector<RowSample> RowSamples(const VideoGeometry& geometry);
+
+// How the picture's colours are written down, and declared in the file so that players show
+// the palette's colours.
+struct VideoColours {
+    AVPixelFormat format; // AV_PIX_FMT_BGR0 or AV_PIX_FMT_YUV420P
+    AVColorRange range;
+    AVColorSpace matrix;
+};
+
+class VideoPicture {
+public:
+    VideoPicture(const Palette& palette, const VideoGeometry& geometry,
+                 const VideoColours& colours);
+
+    // Fills picture, whose format and size are the ones given above.
+    void Make(FramePixels frame, AVFrame* picture);
+
+private:
+    void MakeRgb(FramePixels frame, AVFrame* picture);
+    void MakeYuv(FramePixels frame, AVFrame* picture);
+
+    VideoGeometry geometry;
+    VideoColours colours;
+    std::vector<RowSample> rows;
+    std::array<std::uint32_t, 256> rgb{}; // blue, green, red, 0 in memory order
+    std::array<std::array<std::uint8_t, 3>, 256> yuv{};
+    // Each frame row enlarged across: BGR0 pixels, or Y at full and Cb, Cr at half width.
+    std::vector<std::uint32_t> rgbLines;
+    std::vector<std::uint8_t> lumaLines;
+    std::vector<std::uint8_t> chromaLines[2];
+    std::vector<std::uint16_t> columns; // the frame column of each picture column
+};

@@ -1,0 +1,40 @@
+// A video of the frames with the demo's music, through FFmpeg's libraries: the container and
+// codecs by the file's extension (video_format.h), pictures at the chosen rate, and the
+// soundtrack of exactly the frames' time.
+//
+// Time is the demo's time: picture k has the time stamp k / rate seconds and the sound starts
+// with frame FIRST's, so the streams stay together to the sample however long the video is.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "capture_options.h"
+#include "frame_writer.h"
+#include "output_file.h"
+
+struct AVCodec;
+
+class VideoWriter : public FrameWriter {
+public:
+    // Checks that this machine's FFmpeg has the encoders before any file is made; throws
+    // CaptureError.
+    VideoWriter(const std::string& path, const VideoOptions& options, FrameRange frames,
+                const Palette& palette, const std::string& modulePath);
+    ~VideoWriter() override;
+
+    void PassFrame(std::uint32_t number) override;
+    void WriteFrame(std::uint32_t number, FramePixels frame) override;
+    void Finish() override;
+    void ListFiles(std::vector<OutputFile*>& files) override { files.push_back(&file); }
+
+private:
+    struct Encoding;
+
+    // Looked up before the file is made: a missing encoder is this machine's FFmpeg.
+    const AVCodec* videoCodec;
+    const AVCodec* audioCodec;
+    OutputFile file;
+    std::unique_ptr<Encoding> encoding;
+};
