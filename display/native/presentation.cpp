@@ -8,9 +8,9 @@
 #include <cstdio>
 
 #include "display/native/palette_lookup.h"
-#include "display/picture_geometry.h"
 #include "display/native/sdl_display.h"
 #include "display/native/sdl_state.h"
+#include "display/picture_geometry.h"
 #include "display/surface_set.h"
 
 namespace {

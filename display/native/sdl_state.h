@@ -9,9 +9,9 @@
 
 #include "display/frame_clock.h"
 #include "display/native/palette_lookup.h"
-#include "display/native/picture_geometry.h"
 #include "display/native/picture_scaler.h"
 #include "display/native/sdl_display.h"
+#include "display/picture_geometry.h"
 
 // How the picture reaches the window: through an SDL renderer (the GPU path), or scaled on the
 // CPU straight into the window's surface (where the renderer would be a software one).

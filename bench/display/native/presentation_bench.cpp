@@ -12,8 +12,8 @@
 #include "app/headless/shell.h"
 #include "app/init_app.h"
 #include "display/native/palette_lookup.h"
-#include "display/native/picture_geometry.h"
 #include "display/native/picture_scaler.h"
+#include "display/picture_geometry.h"
 
 namespace {
 

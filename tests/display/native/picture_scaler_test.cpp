@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "display/native/palette_lookup.h"
-#include "display/native/picture_geometry.h"
 #include "display/native/picture_scaler.h"
+#include "display/picture_geometry.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 
 #include "assets/palette.h"
 #include "display/frame_clock.h"
-#include "display/picture_geometry.h"
 #include "display/native/sdl_display.h"
+#include "display/picture_geometry.h"
 #include "display/surface_set.h"
 
 void PrintTo(const PictureRect& rect, std::ostream* out) {
