@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -313,6 +314,21 @@ TEST_F(CaptureVideoTest, StreamingFormatsGoToStandardOutput) {
     const DecodedVideo video = DecodeVideo(In("piped.mkv"));
     EXPECT_EQ(video.pictures.size(), 10u);
     EXPECT_EQ(video.soundSamples, 10 * samplesPerFrame);
+}
+
+// On a terminal the progress line tells how far the run is and how fast the video is made.
+TEST_F(CaptureVideoTest, ProgressLineOnATerminalShowsTheEncodingSpeed) {
+    // script(1) gives the tool a terminal and copies what it shows.
+    const auto run = RunTool(
+        "script",
+        {"-qfec", capture + " --frames 1-1000 --scale 2 --video " + In("demo.mkv"), "/dev/null"});
+    ASSERT_EQ(run.exitStatus, 0) << run.standardOutput;
+    const std::regex line(
+        "\rvornix-capture: frame [0-9]+ of 1000, [0-9]+ frames/s \\([0-9]+\\.[0-9]{2}x real "
+        "time\\)");
+    EXPECT_TRUE(std::regex_search(run.standardOutput, line)) << run.standardOutput;
+    // Wiped at the end, so that nothing of it is left on the terminal's line.
+    EXPECT_TRUE(run.standardOutput.ends_with("\r\x1b[K")) << run.standardOutput;
 }
 
 // Failures that only the video has: each one line with exit status 2, and no file left.
