@@ -10,10 +10,13 @@
   measure_demo.py startup [--size WxH] [--renderer ...] [--runs N] [--cpus LIST]
       Start-up: from exec to the first picture on the screen (the first Damage notification
       after exec), the median of N runs, the demo against the bare SDL program (bench/process/
-      bare_sdl.cpp) making the same window, renderer and audio calls.
+      bare_sdl.cpp) making the same window, renderer and audio calls: its GPU path for
+      --renderer gpu, otherwise its CPU path (the one the demo chooses under Xvfb).
 
-Each figure is one line "name value" on stdout (--json for one JSON object). The programs are
-found in --bin (default: build/native/bin of this checkout), the bare one beside them.
+--cpus limits the X server and the program alike, as a machine with only those cores would.
+Each figure is one line "name value" on stdout (--json for one JSON object). The demo is found
+in --bin (default: build/native/bin of this checkout), the bare program at --bare (default:
+build/native/bench/bare_sdl).
 """
 
 import argparse
@@ -41,10 +44,11 @@ class Failure(Exception):
 class VirtualScreen:
     """An Xvfb on whatever display number is free."""
 
-    def __init__(self, width, height):
+    def __init__(self, width, height, cpus=None):
         read_end, write_end = os.pipe()
+        pinned = ["taskset", "-c", cpus] if cpus else []
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+            [*pinned, "Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
@@ -67,6 +71,15 @@ class DamageEvent(ctypes.Structure):
                 ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong),
                 ("damage", ctypes.c_ulong), ("level", ctypes.c_int), ("more", ctypes.c_int),
                 ("timestamp", ctypes.c_ulong)]
+
+
+class XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_uint8)),
+                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
+                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
+                ("bits_per_pixel", ctypes.c_int)]
 
 
 class XEvent(ctypes.Union):
@@ -92,6 +105,12 @@ class ScreenDamage:
         x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
         x11.XFlush.argtypes = [ctypes.c_void_p]
         x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x11.XGetImage.restype = ctypes.POINTER(XImage)
+        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x11.XFree.argtypes = [ctypes.c_void_p]
+        x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
         damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
                                                  ctypes.POINTER(ctypes.c_int)]
         damage.XDamageCreate.restype = ctypes.c_ulong
@@ -107,8 +126,8 @@ class ScreenDamage:
                                             ctypes.byref(error_base)):
             raise Failure("the X server has no Damage extension")
         self.notify_type = event_base.value  # XDamageNotify is the extension's first event
-        self.damage = damage.XDamageCreate(self.display, x11.XDefaultRootWindow(self.display),
-                                           self.REPORT_NON_EMPTY)
+        self.root = x11.XDefaultRootWindow(self.display)
+        self.damage = damage.XDamageCreate(self.display, self.root, self.REPORT_NON_EMPTY)
         x11.XFlush(self.display)
         self.fd = x11.XConnectionNumber(self.display)
 
@@ -127,6 +146,22 @@ class ScreenDamage:
             if left <= 0:
                 return None
             select.select([self.fd], [], [], left)
+
+    def middle_row_lit(self):
+        """Whether the screen's middle row shows anything but black: mapping a window can damage
+        the screen before any picture is drawn in it."""
+        width = self.x11.XDisplayWidth(self.display, 0)
+        height = self.x11.XDisplayHeight(self.display, 0)
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = self.x11.XGetImage(self.display, self.root, 0, height // 2, width, 1, all_planes,
+                                   z_pixmap)
+        if not image:
+            return False
+        row = ctypes.string_at(image.contents.data, image.contents.bytes_per_line)
+        self.x11.XFree(image.contents.data)
+        self.x11.XFree(image)
+        # 32 bits a pixel at depth 24: the fourth byte of each is padding.
+        return any(row[at] or row[at + 1] or row[at + 2] for at in range(0, len(row) - 3, 4))
 
     def count(self, seconds):
         end = time.monotonic() + seconds
@@ -169,8 +204,8 @@ def program_command(args, bare=False):
     if args.cpus:
         command += ["taskset", "-c", args.cpus]
     if bare:
-        command.append(os.path.join(args.bin, "bare_sdl"))
-        command.append("--cpu" if args.renderer == "cpu" else "--gpu")
+        command.append(args.bare)
+        command.append("--gpu" if args.renderer == "gpu" else "--cpu")
     else:
         command.append(os.path.join(args.bin, "vornix"))
         if args.renderer != "auto":
@@ -202,7 +237,7 @@ def stop(process):
 
 def measure_run(args):
     width, height = args.size
-    screen = VirtualScreen(width, height)
+    screen = VirtualScreen(width, height, args.cpus)
     work = tempfile.mkdtemp(prefix="vornix-measure-")
     process = None
     try:
@@ -253,17 +288,19 @@ def time_to_first_picture(command, display, folder, damage):
     started = time.monotonic()
     process = start(command, display, folder, subprocess.DEVNULL)
     try:
-        shown = damage.wait(started + 20)
-        if shown is None:
-            raise Failure(f"{command[-1]}: nothing reached the screen within 20 s")
-        return shown - started
+        while True:
+            shown = damage.wait(started + 20)
+            if shown is None:
+                raise Failure(f"{command[-1]}: nothing reached the screen within 20 s")
+            if damage.middle_row_lit():
+                return shown - started
     finally:
         stop(process)
 
 
 def measure_startup(args):
     width, height = args.size
-    screen = VirtualScreen(width, height)
+    screen = VirtualScreen(width, height, args.cpus)
     try:
         damage = ScreenDamage(screen.display)
         demo, bare = [], []
@@ -304,6 +341,7 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--cpus", help="CPU list for taskset -c, e.g. 0,1")
     parser.add_argument("--bin", default=os.path.join(ROOT, "build", "native", "bin"))
+    parser.add_argument("--bare", default=os.path.join(ROOT, "build", "native", "bench", "bare_sdl"))
     parser.add_argument("--json", action="store_true")
     args = parser.parse_args()
     try:
@@ -315,7 +353,7 @@ def main():
         print(json.dumps(result))
     else:
         for name, value in result.items():
-            print(f"{name} {value}")
+            print(f"{name} {value}", flush=True)
     return 0
 
 
