@@ -1,7 +1,8 @@
 // The native display: SDL2 stands in for DirectDraw's exclusive 320x200x8 mode. The frame is
 // composed in memory surfaces as everywhere else; presentation converts backBuffer's indices
-// through the attached palette into a texture and shows it at 4:3 with sharp pixels, paced to
-// the 70 Hz refresh of the mode it stands in for.
+// through the attached palette and shows them at 4:3 with sharp pixels, paced to the 70 Hz
+// refresh of the mode it stands in for: through SDL's renderer (the GPU path), or scaled on the
+// CPU straight into the window's surface where the renderer would be a software one.
 #pragma once
 
 #include <optional>
