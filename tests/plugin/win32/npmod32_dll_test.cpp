@@ -7,7 +7,12 @@
 
 #include <mmsystem.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "music/modplug_exports.h"
+#include "music/module_player.h"
 #include "music/shared_library.h"
 
 namespace {
@@ -71,6 +76,31 @@ TEST_F(Npmod32Dll, AMissingModuleLeavesAWorkingSilentPlayer) {
     EXPECT_EQ(play(player), 0);
     EXPECT_EQ(stop(player), 1);
     EXPECT_EQ(destroy(player), 1);
+}
+
+// The program's box names only the file; what the loader said names it too, with the system's
+// reason and code, and tells a missing file from one that is no DLL.
+TEST(Npmod32DllLoadFailure, TheLoaderSaysWhy) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("vornix-no-dll-" + std::to_string(GetCurrentProcessId()));
+    std::filesystem::create_directories(dir / "missing");
+    std::filesystem::create_directories(dir / "foreign");
+    std::ofstream(dir / "foreign" / "npmod32.dll", std::ios::binary) << "\x7f"
+                                                                        "ELF not a DLL";
+    struct Case {
+        const char* folder;
+        const char* code;
+    };
+    // ERROR_MOD_NOT_FOUND and ERROR_BAD_EXE_FORMAT.
+    for (const Case c : {Case{"missing", "(error 126)"}, Case{"foreign", "(error 193)"}}) {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = (dir / c.folder).string();
+        EXPECT_EQ(LoadPlayerFrom(folder.c_str()), 0);
+        const std::string reason = PlayerLoadFailure();
+        EXPECT_EQ(reason.rfind(folder + "\\npmod32.dll: ", 0), 0u) << reason;
+        EXPECT_NE(reason.find(c.code), std::string::npos) << reason;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
