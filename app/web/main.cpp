@@ -45,7 +45,8 @@ void RunBrowserFrame() {
 
 } // namespace
 
-// How many demo frames have run: what the page shows as the demo's progress.
+// How many demo frames have run, for the page and whoever looks at it: the frame on the canvas
+// is this frame of the demo.
 extern "C" EMSCRIPTEN_KEEPALIVE unsigned VornixFramesRun() {
     return framesRun;
 }

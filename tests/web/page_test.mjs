@@ -114,7 +114,7 @@ function keepDrawingBuffer() {
 }
 
 class Session {
-  static async open({ width = 800, height = 600, hidden = [] } = {}) {
+  static async open({ width = 800, height = 600, hidden = [], browserArgs = [] } = {}) {
     const session = new Session();
     session.work = mkdtempSync(join(tmpdir(), "vornix-web-"));
     const served = await serveFolder(webDir, { hidden });
@@ -129,6 +129,7 @@ class Session {
     ];
     // Chromium's sandbox refuses to run as root.
     if (process.getuid?.() === 0) args.push("--no-sandbox");
+    args.push(...browserArgs);
     session.browser = await loadPuppeteer().launch({
       executablePath: chromium, headless: "shell", args,
       defaultViewport: { width, height }, timeout: 30000,
@@ -296,6 +297,40 @@ async function withSession(options, body) {
   }
 }
 
+// Two readings of the canvas ten seconds apart give the demo's rate; expectedAnimationRate says
+// whether the browser called the page as often as the case needs.
+async function seventyFramesASecond(options, expectedAnimationRate) {
+  await withSession(options, async (session) => {
+    await session.start();
+    await sleep(2000);
+    const first = await session.shownFrame();
+    await sleep(10000);
+    const second = await session.shownFrame("web-ten-seconds-later");
+    for (const shot of [first, second]) {
+      check(shot.matches.includes(shot.framesRun),
+            `the canvas shows frame ${shot.matches} after ${shot.framesRun} frames ran`);
+    }
+    const seconds = (second.time - first.time) / 1000;
+    const rate = (second.framesRun - first.framesRun) / seconds;
+    const animationFrames = await session.page.evaluate(() => new Promise((resolve) => {
+      let count = 0;
+      const start = performance.now();
+      const step = () => (performance.now() - start < 1000 ? (++count, requestAnimationFrame(step))
+                                                            : resolve(count));
+      requestAnimationFrame(step);
+    }));
+    check(Math.abs(rate - FRAMES_PER_SECOND) <= FRAMES_PER_SECOND * 0.02,
+          `${rate.toFixed(2)} demo frames a second over ${seconds.toFixed(2)} s`);
+    check(expectedAnimationRate(animationFrames),
+          `the browser gave ${animationFrames} animation frames a second`);
+    const problems = session.unexpectedProblems();
+    check(problems.length === 0, problems.join("\n"));
+    console.log(`${rate.toFixed(2)} frames a second over ${seconds.toFixed(2)} s ` +
+                `(frames ${first.framesRun} to ${second.framesRun}) on ` +
+                `${animationFrames} animation frames a second`);
+  });
+}
+
 // --- the cases -----------------------------------------------------------------------------
 
 const cases = {
@@ -350,36 +385,13 @@ const cases = {
     });
   },
 
-  // Ten seconds apart, the frames the canvas shows are 700 apart, within 2%, whatever the
-  // browser's animation frame rate; and each is the frame the demo has run up to.
+  // Ten seconds apart, the frames the canvas shows are 700 apart, within 2%, on headless
+  // Chromium's 60 (or, on a busy machine, fewer) animation frames a second, so that some browser
+  // frames must run two demo frames; and each is the frame the demo has run up to. Displays
+  // faster than 70 Hz are the frame clock's unit test's (FrameClock.FramesDue...), since
+  // headless Chromium does not animate faster than 60 Hz.
   async seventy_frames_a_second_of_real_time() {
-    await withSession({}, async (session) => {
-      await session.start();
-      await sleep(2000);
-      const first = await session.shownFrame();
-      await sleep(10000);
-      const second = await session.shownFrame("web-ten-seconds-later");
-      for (const shot of [first, second]) {
-        check(shot.matches.includes(shot.framesRun),
-              `the canvas shows frame ${shot.matches} after ${shot.framesRun} frames ran`);
-      }
-      const seconds = (second.time - first.time) / 1000;
-      const rate = (second.framesRun - first.framesRun) / seconds;
-      const animationFrames = await session.page.evaluate(() => new Promise((resolve) => {
-        let count = 0;
-        const start = performance.now();
-        const step = () => (performance.now() - start < 1000 ? (++count, requestAnimationFrame(step))
-                                                              : resolve(count));
-        requestAnimationFrame(step);
-      }));
-      check(Math.abs(rate - FRAMES_PER_SECOND) <= FRAMES_PER_SECOND * 0.02,
-            `${rate.toFixed(2)} demo frames a second over ${seconds.toFixed(2)} s`);
-      const problems = session.unexpectedProblems();
-      check(problems.length === 0, problems.join("\n"));
-      console.log(`${rate.toFixed(2)} frames a second over ${seconds.toFixed(2)} s ` +
-                  `(frames ${first.framesRun} to ${second.framesRun}) on ` +
-                  `${animationFrames} animation frames a second`);
-    });
+    await seventyFramesASecond({}, (rate) => rate < 70);
   },
 
   // The picture follows the page: made tall, the canvas takes the new size and the 4:3
@@ -401,6 +413,15 @@ const cases = {
             `picture ${tall.pictureWidth}x${tall.pictureHeight} at ${tall.top}`);
       check(tall.litBarPixels === 0, `${tall.litBarPixels} of ${tall.barPixels} bar pixels lit`);
       check(tall.matches.includes(tall.framesRun), "the resized canvas lags the demo");
+
+      // On a high-density screen the canvas has a pixel per device pixel, not per CSS pixel.
+      await session.page.setViewport({ width: 400, height: 300, deviceScaleFactor: 2 });
+      await sleep(1000);
+      const dense = await session.shownFrame("web-high-density");
+      check(dense.width === 800 && dense.height === 600 && dense.cssWidth === 400,
+            `at twice the density the canvas is ${dense.width}x${dense.height} for ` +
+            `${dense.cssWidth}x${dense.cssHeight} CSS pixels`);
+      check(dense.matches.includes(dense.framesRun), "the dense canvas lags the demo");
 
       await session.page.click("#fullscreen");
       await session.page.waitForFunction(
