@@ -17,7 +17,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { serveFolder } from "../../scripts/serve-web.mjs";
+import { serveFolder } from "../../../scripts/serve-web.mjs";
 
 const here = fileURLToPath(new URL(".", import.meta.url));
 const webDir = process.env.VORNIX_WEB_DIR;
