@@ -21,6 +21,9 @@
 //   ReleaseDisplay     release primary, then DirectDraw        textures, renderer, window, video
 // The window procedure's WM_DESTROY is OnMainWindowDestroyed (app/cleanup.h); Escape sends
 // WM_CLOSE, whose default processing destroys the window.
+// The headless platform (app/headless) loads no plug-in, writes message boxes on stderr, makes
+// the memory surface set as its display and counts flips; its frame source stands in for the
+// loop's render and flip.
 #pragma once
 
 #include <cstddef>
