@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "app/error_report.h"
 #include "app/exit_codes.h"
 #include "app/init_app.h"
+#include "app/main_loop.h"
 #include "demo/render_frame.h"
 #include "music/module_player.h"
 #include "recording_platform.h"
@@ -156,6 +158,30 @@ TEST_P(ProgramRules, FollowsItsRow) {
     Cleanup(platform);
     EXPECT_EQ(Sequence(), Join({row.sequence, {"[ReleaseDisplay]"}}));
     EXPECT_EQ(platform.boxes, row.boxes);
+}
+
+// The loop a browser drives: StartProgram, then one RunMainLoopStep per frame from its frame
+// callback. Turn by turn it makes the same calls, shows the same boxes and ends with the same
+// code as RunProgram, each turn taking the waiting messages and then at most one frame.
+TEST_P(ProgramRules, FollowsItsRowOneLoopTurnAtATime) {
+    const Row& row = GetParam();
+    RecordingPlatform platform;
+    row.arrange(platform);
+
+    std::optional<int> exitCode = StartProgram(platform);
+    int turns = 0;
+    while (!exitCode && turns < 100) {
+        const int flipsBefore = platform.flips;
+        exitCode = RunMainLoopStep(platform);
+        ++turns;
+        EXPECT_LE(platform.flips - flipsBefore, 1) << "turn " << turns;
+    }
+
+    ASSERT_TRUE(exitCode.has_value()) << "the loop did not end";
+    EXPECT_EQ(*exitCode, row.exitCode);
+    EXPECT_EQ(Sequence(), row.sequence);
+    EXPECT_EQ(platform.boxes, row.boxes);
+    EXPECT_FALSE(errorPending);
 }
 
 INSTANTIATE_TEST_SUITE_P(FailureRowsAndNormalEnd, ProgramRules, testing::ValuesIn(rows),
