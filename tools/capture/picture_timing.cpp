@@ -8,9 +8,3 @@ bool IsPictureFrame(std::uint32_t first, std::uint32_t number, int picturesPerSe
     const std::uint64_t picture = (offset * rate + demoFramesPerSecond - 1) / demoFramesPerSecond;
     return picture * demoFramesPerSecond / rate == offset;
 }
-
-std::uint64_t PictureCount(FrameRange frames, int picturesPerSecond) {
-    // Pictures k with 70k / rate < count.
-    const std::uint64_t rate = static_cast<std::uint64_t>(picturesPerSecond);
-    return (std::uint64_t{frames.Count()} * rate + demoFramesPerSecond - 1) / demoFramesPerSecond;
-}

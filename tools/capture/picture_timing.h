@@ -8,6 +8,3 @@
 
 // Whether frame `number` of a range starting at `first` is shown by one of the pictures.
 bool IsPictureFrame(std::uint32_t first, std::uint32_t number, int picturesPerSecond);
-
-// How many pictures show a range: those whose time falls within it.
-std::uint64_t PictureCount(FrameRange frames, int picturesPerSecond);

@@ -97,8 +97,9 @@ VideoColours ColoursFor(const VideoFormat& format) {
 
 struct VideoWriter::Encoding {
     Encoding(OutputFile& output, const VideoOptions& options, FrameRange range,
-             const Palette& palette, const std::string& modulePath, const AVCodec* videoCodec,
-             const AVCodec* audioCodec);
+             const Palette& palette, const std::string& modulePath);
+    // Apart from the constructor, so that whatever it made is freed when a step fails.
+    void Open(const AVCodec* videoCodec, const AVCodec* audioCodec);
     ~Encoding();
 
     void Check(int result, const std::string& step) const {
@@ -142,12 +143,13 @@ struct VideoWriter::Encoding {
 };
 
 VideoWriter::Encoding::Encoding(OutputFile& output, const VideoOptions& chosen, FrameRange range,
-                                const Palette& palette, const std::string& modulePath,
-                                const AVCodec* videoCodec, const AVCodec* audioCodec)
+                                const Palette& palette, const std::string& modulePath)
     : file(output), options(chosen), frames(range),
       geometry(VideoGeometryFor(chosen.scale.value_or(0), chosen.squarePixels)),
       colours(ColoursFor(chosen.format)), picture(palette, geometry, colours),
-      soundtrack(modulePath) {
+      soundtrack(modulePath) {}
+
+void VideoWriter::Encoding::Open(const AVCodec* videoCodec, const AVCodec* audioCodec) {
     const bool seekable = CanSeek(file.Stream());
     if (!seekable && !options.format.streams) {
         file.Fail(NotSeekableReason(options.format));
@@ -360,8 +362,8 @@ VideoWriter::VideoWriter(const std::string& path, const VideoOptions& options, F
     : videoCodec(FindEncoder(options.format.videoEncoder, options.format)),
       audioCodec(FindEncoder(options.format.audioEncoder, options.format)),
       file(OpenVideoOutput(path, options.format)) {
-    encoding = std::make_unique<Encoding>(file, options, frames, palette, modulePath, videoCodec,
-                                          audioCodec);
+    encoding = std::make_unique<Encoding>(file, options, frames, palette, modulePath);
+    encoding->Open(videoCodec, audioCodec);
 }
 
 VideoWriter::~VideoWriter() = default;
