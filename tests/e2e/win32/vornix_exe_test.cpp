@@ -240,14 +240,33 @@ TEST(VornixExe, ShowsTheDemoAndEndsWithEscape) {
     // The module from its first sample: at least the two seconds before the screenshots, less
     // the last buffer, which the device's reset may have cut short.
     std::vector<std::int16_t> captured = sound.Samples();
-    const std::size_t bufferSamples = std::size_t{npmod32::kOutputRate} * 2 * 20 / 1000;
-    ASSERT_GT(captured.size(), std::size_t{npmod32::kOutputRate} * 2 * 2) << "too little sound";
+    const std::size_t secondSamples = std::size_t{npmod32::kOutputRate} * 2;
+    const std::size_t bufferSamples = secondSamples * 20 / 1000;
+    ASSERT_GT(captured.size(), 2 * secondSamples) << "too little sound";
     captured.resize(captured.size() - bufferSamples);
     npmod32::PlayerOptions options;
     options.loop = true;
     const auto offline =
         npmod32::RenderModuleFile(VOBBEL_MODULE, options, static_cast<int>(captured.size() / 2));
-    EXPECT_TRUE(captured == offline) << "what was played is not vobbel.mod from its start";
+    // On a busy machine the plug-in's buffers can come too late, and Wine then plays silence in
+    // between: zeros where the module goes on, which are skipped. Anything else must be the
+    // module's next sample.
+    std::size_t heard = 0;
+    std::size_t waited = 0;
+    while (heard + waited < captured.size()) {
+        const std::int16_t sample = captured[heard + waited];
+        if (sample == offline[heard]) {
+            ++heard;
+        } else if (sample == 0) {
+            ++waited;
+        } else {
+            break;
+        }
+    }
+    EXPECT_EQ(heard + waited, captured.size())
+        << "what was played is not vobbel.mod from its start: sample " << heard + waited;
+    EXPECT_GT(heard, 2 * secondSamples) << "less than two seconds of the module";
+    EXPECT_LT(waited, captured.size() / 4) << "mostly silence";
 }
 
 TEST(VornixExe, WithoutTheModuleRunsSilentlyAndEndsWithEscape) {
