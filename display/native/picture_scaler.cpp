@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#if defined(__SSE2__)
+// SSE2 is part of every x86-64 processor; elsewhere (and in the test build of the portable code)
+// the plain loops below do the same work.
+#if defined(__SSE2__) && !defined(VORNIX_PORTABLE_PIXELS)
+#define VORNIX_SSE2_PIXELS 1
 #include <emmintrin.h>
 #endif
 
@@ -47,7 +50,7 @@ std::uint32_t BlendPixels(std::uint32_t a, std::uint32_t b, int weight) {
 namespace {
 
 void FillEight(std::uint32_t* target, std::uint32_t pixel) {
-#if defined(__SSE2__)
+#if defined(VORNIX_SSE2_PIXELS)
     const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target), four);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(target + 4), four);
@@ -61,7 +64,7 @@ void FillEight(std::uint32_t* target, std::uint32_t pixel) {
 void BlendNeighbours(const std::uint32_t* pixels, const std::uint16_t* weights, std::size_t count,
                      std::uint32_t* blended) {
     std::size_t x = 0;
-#if defined(__SSE2__)
+#if defined(VORNIX_SSE2_PIXELS)
     const __m128i zero = _mm_setzero_si128();
     const __m128i whole = _mm_set1_epi16(256);
     const __m128i half = _mm_set1_epi16(128);
@@ -88,7 +91,7 @@ void BlendNeighbours(const std::uint32_t* pixels, const std::uint16_t* weights, 
 }
 
 void CopyRow(std::uint32_t* target, const std::uint32_t* source, std::size_t count) {
-#if defined(__SSE2__)
+#if defined(VORNIX_SSE2_PIXELS)
     while (count > 0 && (reinterpret_cast<std::uintptr_t>(target) & 15) != 0) {
         *target++ = *source++;
         --count;
@@ -113,7 +116,7 @@ void CopyRow(std::uint32_t* target, const std::uint32_t* source, std::size_t cou
 
 void BlendRows(std::uint32_t* target, const std::uint32_t* upper, const std::uint32_t* lower,
                int weight, std::size_t count) {
-#if defined(__SSE2__)
+#if defined(VORNIX_SSE2_PIXELS)
     while (count > 0 && (reinterpret_cast<std::uintptr_t>(target) & 15) != 0) {
         *target++ = BlendPixels(*upper++, *lower++, weight);
         --count;
@@ -252,7 +255,7 @@ void PictureScaler::Scale(const std::uint8_t* frame, std::size_t framePitch,
                       width);
         }
     }
-#if defined(__SSE2__)
+#if defined(VORNIX_SSE2_PIXELS)
     // Non-temporal stores are weakly ordered: they are made visible before the picture is
     // handed over.
     _mm_sfence();
