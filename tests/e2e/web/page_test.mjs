@@ -467,6 +467,11 @@ const cases = {
 };
 
 const name = process.argv[2];
+// The build asks for the cases, so that each is a test of its own.
+if (name === "--list") {
+  console.log(Object.keys(cases).join("\n"));
+  process.exit(0);
+}
 if (!cases[name]) {
   console.error(`usage: page_test.mjs CASE\ncases: ${Object.keys(cases).join(", ")}`);
   process.exit(2);
