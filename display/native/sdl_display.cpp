@@ -85,12 +85,21 @@ bool ChooseRenderer(SdlDisplayState& state) {
             }
         }
     }
+    if (state.renderer == nullptr && SDL_GetWindowSurface(state.window) == nullptr) {
+        // Some video drivers (SDL 2.26's Wayland one) have no surface of their own for a window;
+        // SDL would only serve one through its renderer. Where the choice was left to the program,
+        // the renderer then shows the picture after all.
+        if (choice != RendererChoice::automatic) {
+            return false;
+        }
+        why = std::string("the window has no surface of its own: ") + SDL_GetError();
+        state.renderer = CreateRenderer(state.window);
+        if (state.renderer == nullptr) {
+            return false;
+        }
+    }
     state.presentation =
         state.renderer != nullptr ? Presentation::renderer : Presentation::windowSurface;
-    if (state.presentation == Presentation::windowSurface &&
-        SDL_GetWindowSurface(state.window) == nullptr) {
-        return false;
-    }
     SayChoice(state, why.c_str());
     return true;
 }
