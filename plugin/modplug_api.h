@@ -54,8 +54,11 @@ typedef int(MODPLUG_CALL* ModPlug_DestroyFn)(ModPlugHandle player);
 typedef int(MODPLUG_CALL* ModPlug_SetWindowFn)(ModPlugHandle player, void* window);
 
 // Stops the playback and loads a module file (ProTracker MOD and every other format libxmp
-// reads), replacing the previous one. 0 when the file is missing or cannot be read: the player
-// then has no module and stays silent. The new module is positioned at its first order.
+// reads), replacing the previous one. The file is read whole as data: only a regular file (a
+// symbolic link to one counts) of at most 64 MiB, never waited on, and nothing is run for it, so
+// modules packed for outside tools or compressed are not modules here. 0 when the file is
+// missing, is no such file or cannot be read: the player then has no module and stays silent.
+// The new module is positioned at its first order.
 typedef int(MODPLUG_CALL* ModPlug_LoadFn)(ModPlugHandle player, const char* path);
 
 // Writes one level per module channel, 0 (silent) .. 100 (full volume), into levels[0..count-1]
