@@ -681,21 +681,39 @@ def test_missing_plugin_without_display_tells_on_stderr():
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def test_foreign_plugin_tells_the_loaders_reason():
-    """A plug-in that is no library for this system (a Windows DLL's header under the name):
-    the box's text as always, and on stderr what the loader found wrong with the file."""
+def first_bytes_of_the_plugin(count):
+    with open(os.path.join(RUNTIME_DIR, "npmod32.so"), "rb") as file:
+        return file.read(count)
+
+
+# What stands beside the program as npmod32.so and cannot be loaded.
+UNLOADABLE_PLUGINS = {
+    # A Windows DLL's header: no library for this system.
+    "foreign": lambda path: write_bytes(path, b"MZ\x90\x00" + bytes(4092)),
+    # A broken copy: its segments run past the end of the file, which the loader would only
+    # find out by touching them.
+    "cut_short": lambda path: write_bytes(path, first_bytes_of_the_plugin(4096)),
+    # A FIFO nobody writes to, which a plain open would wait on for ever.
+    "fifo": os.mkfifo,
+}
+
+
+def test_unloadable_plugin_tells_the_loaders_reason(kind):
+    """A plug-in that cannot be loaded (UNLOADABLE_PLUGINS[kind]): the box's text as always,
+    and on stderr what was found wrong with the file, naming it; the program ends with 0."""
     folder = folder_with("vornix", "vobbel.mod")
     try:
-        write_bytes(os.path.join(folder, "npmod32.so"), b"MZ\x90\x00" + bytes(4092))
+        UNLOADABLE_PLUGINS[kind](os.path.join(folder, "npmod32.so"))
         stderr = os.path.join(folder, "stderr.txt")
         code = wait_exit(start_vornix(folder, base_env(), stderr))
-        check(code == 0, f"exit code {code}")
+        check(code == 0, f"exit code {code}, stderr: {read_text(stderr)!r}")
         lines = read_text(stderr).splitlines()
         check("Unable to load npmod32.so" in lines, f"stderr: {lines!r}")
         reason = [line for line in lines if line.startswith(os.path.realpath(folder) +
                                                            "/npmod32.so: ")]
         check(len(reason) == 1 and "No such file" not in reason[0],
-              f"no reason of the loader's for a foreign file: {lines!r}")
+              f"no reason for this file: {lines!r}")
+        print(reason[0])
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -992,7 +1010,8 @@ def test_hostile_module(kind):
 
 
 # Cases that run once for each row of a table, each row its own test named CASE:ROW.
-TABLES = {"hostile_module": HOSTILE_MODULES}
+TABLES = {"hostile_module": HOSTILE_MODULES,
+          "unloadable_plugin_tells_the_loaders_reason": UNLOADABLE_PLUGINS}
 
 
 def case_names():

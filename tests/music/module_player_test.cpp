@@ -7,10 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,25 +258,41 @@ TEST_F(ModulePlayerTest, ShutdownInEveryStateEndsUnloaded) {
 // The box names only the file; the loader's own reason names it too and tells a missing file
 // from one that is no library.
 TEST_F(ModulePlayerTest, APluginThatCannotBeLoadedGivesTheLoadersReason) {
-    const fs::path damaged = fs::path(testing::TempDir()) / "damaged-player";
-    fs::create_directories(damaged);
-    std::ofstream(damaged / playerLibraryFileName) << "not a library at all\n";
-    std::vector<std::string> reasons;
-    for (const std::string& folder : {std::string(folderWithoutPlayer), damaged.string()}) {
+    // Folders holding, under the plug-in's name: nothing, text, the first 4 KB of a working
+    // plug-in (a broken copy, whose segments run past its end), and a FIFO that nobody writes.
+    const fs::path scratch = fs::path(testing::TempDir()) / "unloadable-players";
+    fs::remove_all(scratch);
+    for (const char* folder : {"text", "cut_short", "fifo"}) {
+        fs::create_directories(scratch / folder);
+    }
+    std::ofstream(scratch / "text" / playerLibraryFileName) << "not a library at all\n";
+    {
+        std::ifstream whole(fs::path(fullPlayer) / playerLibraryFileName, std::ios::binary);
+        std::string start(4096, '\0');
+        whole.read(start.data(), static_cast<std::streamsize>(start.size()));
+        std::ofstream(scratch / "cut_short" / playerLibraryFileName, std::ios::binary) << start;
+    }
+    ASSERT_EQ(mkfifo((scratch / "fifo" / playerLibraryFileName).c_str(), 0600), 0);
+
+    std::set<std::string> reasons;
+    for (const std::string& folder :
+         {std::string(folderWithoutPlayer), (scratch / "text").string(),
+          (scratch / "cut_short").string(), (scratch / "fifo").string()}) {
         SCOPED_TRACE(folder);
         EXPECT_EQ(LoadPlayerFrom(folder.c_str()), 0);
         const std::string reason = PlayerLoadFailure();
         const std::string path = folder + pathSeparator + playerLibraryFileName;
-        EXPECT_NE(reason.find(path), std::string::npos) << reason;
+        EXPECT_EQ(reason.rfind(path + ": ", 0), 0u) << reason;
         EXPECT_GT(reason.size(), path.size() + 5) << "says no more than the name: " << reason;
-        reasons.push_back(reason);
+        reasons.insert(reason.substr(path.size()));
     }
-    EXPECT_NE(reasons[0], reasons[1]) << "a missing file and a damaged one told alike";
+    EXPECT_EQ(reasons.size(), 4u) << "different faults told alike";
+    EXPECT_EQ(CallLog(), Log{}) << "nothing was loaded";
     EXPECT_EQ(LoadPlayerFrom(""), 0);
     EXPECT_STRNE(PlayerLoadFailure(), "");
     EXPECT_EQ(LoadPlayerFrom(fullPlayer), 1);
     EXPECT_STREQ(PlayerLoadFailure(), "") << "a success leaves nothing to tell";
-    fs::remove_all(damaged);
+    fs::remove_all(scratch);
 }
 
 TEST(ProgramFolder, IsTheFolderOfThisExecutable) {
