@@ -1,5 +1,6 @@
 // RenderFrame with every layer on, against a plain memcpy of as many bytes as one such frame
-// copies. The goal is at most three times the memcpy.
+// copies. The goal is at most twice the memcpy. Each layer is also timed alone, to show where a
+// frame's time goes.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,7 +12,14 @@
 #include "app/cleanup.h"
 #include "app/headless/shell.h"
 #include "app/init_app.h"
+#include "demo/background_pans.h"
+#include "demo/bouncing_lines.h"
+#include "demo/horizontal_scroller.h"
+#include "demo/letter_path.h"
 #include "demo/render_frame.h"
+#include "demo/vertical_scroller.h"
+#include "display/drawing_operations.h"
+#include "display/surface_set.h"
 
 namespace {
 
@@ -51,6 +59,24 @@ void BM_RenderFrame(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frameBytes));
 }
 BENCHMARK(BM_RenderFrame);
+
+// Each layer alone, as RenderFrame draws it at steady state: where a frame's time goes.
+template <auto draw> void BM_Layer(benchmark::State& state) {
+    for (auto _ : state) {
+        draw();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Layer<PanBackground>)->Name("BM_Layer/background");
+BENCHMARK(BM_Layer<PanOverlay>)->Name("BM_Layer/overlay");
+BENCHMARK(BM_Layer<BouncingLines>)->Name("BM_Layer/lines");
+BENCHMARK(BM_Layer<[] { LetterWave(sprites); }>)->Name("BM_Layer/letters");
+BENCHMARK(BM_Layer<[] { VerticalScroller(verticalFont); }>)->Name("BM_Layer/vertical");
+BENCHMARK(BM_Layer<[] { topScroller.Draw(font); }>)->Name("BM_Layer/top");
+BENCHMARK(BM_Layer<[] { secondScroller.Draw(font2); }>)->Name("BM_Layer/second");
+BENCHMARK(BM_Layer<[] { bigScroller.Draw(font3); }>)->Name("BM_Layer/big");
+BENCHMARK(BM_Layer<[] { FastCopy(backBuffer, 0, 0, tempBackBuffer, screenRect, false); }>)
+    ->Name("BM_Layer/final");
 
 void BM_MemcpyFrameBytes(benchmark::State& state) {
     std::vector<unsigned char> source(frameBytes, 1);
@@ -94,7 +120,7 @@ int main(int argc, char** argv) {
     const auto frame = reporter.times.find("BM_RenderFrame");
     const auto copy = reporter.times.find("BM_MemcpyFrameBytes");
     if (frame != reporter.times.end() && copy != reporter.times.end() && copy->second > 0) {
-        std::printf("frame bytes %zu; RenderFrame / memcpy = %.2f (goal <= 3)\n", frameBytes,
+        std::printf("frame bytes %zu; RenderFrame / memcpy = %.2f (goal <= 2)\n", frameBytes,
                     frame->second / copy->second);
     }
     benchmark::Shutdown();

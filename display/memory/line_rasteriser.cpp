@@ -68,6 +68,22 @@ void StepsInside(std::int64_t start, std::int32_t step, std::int64_t size, std::
     }
 }
 
+// The run of steps first to last of a line that starts at majorStart, minorStart; k is the
+// number of minor steps taken before step first.
+LineRun Finish(LineRun run, std::int64_t majorStart, std::int64_t minorStart,
+               std::int32_t majorStep, std::int32_t minorStep, std::int64_t major,
+               std::int64_t minor, std::int64_t first, std::int64_t last, std::int64_t k) {
+    const std::int64_t majorAt = majorStart + majorStep * first;
+    const std::int64_t minorAt = minorStart + minorStep * k;
+    run.x = static_cast<std::int32_t>(run.xMajor ? majorAt : minorAt);
+    run.y = static_cast<std::int32_t>(run.xMajor ? minorAt : majorAt);
+    run.count = static_cast<std::int32_t>(last - first + 1);
+    run.error = 2 * minor - major + 2 * minor * first - 2 * major * k;
+    run.errorOnMinor = 2 * minor - 2 * major;
+    run.errorOnMajor = 2 * minor;
+    return run;
+}
+
 } // namespace
 
 LineRun RasteriseLine(const LinePoints& line, std::uint32_t width, std::uint32_t height) {
@@ -114,6 +130,17 @@ LineRun RasteriseLine(const LinePoints& line, std::uint32_t width, std::uint32_t
         return FloorDiv(2 * minor * i + major - 1 + run.bias, 2 * major);
     };
 
+    // A line with both ends on the surface lies on it whole, so there is nothing to clip: its
+    // pixels are steps 0 to major - 1, none with a minor step before the first. The demo's lines
+    // are mostly so, and this spares them the divisions of the clipping.
+    const auto onSurface = [&](std::int64_t x, std::int64_t y) {
+        return x >= 0 && x < width && y >= 0 && y < height;
+    };
+    if (onSurface(x1, y1) && onSurface(x2, y2)) {
+        return Finish(run, majorStart, minorStart, majorStep, minorStep, major, minor, 0, major - 1,
+                      0);
+    }
+
     std::int64_t first = 0;
     std::int64_t last = 0;
     StepsInside(majorStart, majorStep, majorSize, first, last);
@@ -137,16 +164,8 @@ LineRun RasteriseLine(const LinePoints& line, std::uint32_t width, std::uint32_t
         return run;
     }
 
-    const std::int64_t k = minorSteps(first);
-    const std::int64_t majorAt = majorStart + majorStep * first;
-    const std::int64_t minorAt = minorStart + minorStep * k;
-    run.x = static_cast<std::int32_t>(run.xMajor ? majorAt : minorAt);
-    run.y = static_cast<std::int32_t>(run.xMajor ? minorAt : majorAt);
-    run.count = static_cast<std::int32_t>(last - first + 1);
-    run.error = 2 * minor - major + 2 * minor * first - 2 * major * k;
-    run.errorOnMinor = 2 * minor - 2 * major;
-    run.errorOnMajor = 2 * minor;
-    return run;
+    return Finish(run, majorStart, minorStart, majorStep, minorStep, major, minor, first, last,
+                  minorSteps(first));
 }
 
 } // namespace memory

@@ -99,6 +99,24 @@ void CopyKeyedRectDistinct(std::uint8_t* __restrict dest, std::size_t destPitch,
     }
 }
 
+// An opaque copy between two different surfaces, row by row in blocks of 64 bytes: the rows of a
+// window into a wider surface are short for memmove, whose set-up per call costs as much as the
+// 320 bytes it moves.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+void CopyRectDistinct(std::uint8_t* __restrict dest, std::size_t destPitch,
+                      const std::uint8_t* __restrict src, std::size_t srcPitch, std::size_t count,
+                      std::size_t rows) {
+    for (std::size_t row = 0; row < rows; ++row, dest += destPitch, src += srcPitch) {
+        std::size_t i = 0;
+        for (; i + 64 <= count; i += 64) {
+            std::memcpy(dest + i, src + i, 64);
+        }
+        std::memcpy(dest + i, src + i, count - i);
+    }
+}
+
 // Unscaled copy of a valid srcRect to a valid destination at (x, y). Within one surface, rows
 // are taken bottom-up when the destination lies lower, so each source row is read before it is
 // overwritten; within a row, memmove and CopyKeyedRow choose their own direction.
@@ -118,6 +136,11 @@ void CopyRect(const IndexedSurface& dest, std::int32_t x, std::int32_t y, const 
     if (!keyed && count == dest.pitch && count == src.pitch) {
         std::memmove(PixelAt(dest, x, y), PixelAt(src, srcRect.left, srcRect.top),
                      count * static_cast<std::size_t>(rows));
+        return;
+    }
+    if (!sameSurface) {
+        CopyRectDistinct(PixelAt(dest, x, y), dest.pitch, PixelAt(src, srcRect.left, srcRect.top),
+                         src.pitch, count, static_cast<std::size_t>(rows));
         return;
     }
     const bool bottomUp = sameSurface && y > srcRect.top;
@@ -166,21 +189,65 @@ void StretchRect(const IndexedSurface& dest, const Rect& destRect, const Indexed
 // data the branch predictor cannot guess (it alternates along most slopes), so it is a mask of
 // all ones (steps) or zeros made from the error's sign, selecting the stride and the increment
 // without a branch, which the compiler would otherwise make of a plain condition.
-void PlotLineRun(const IndexedSurface& dest, const LineRun& run) {
-    if (run.count <= 0) {
-        return;
-    }
-    const auto pitch = static_cast<std::ptrdiff_t>(dest.pitch);
-    const std::int64_t majorStride = run.xMajor ? run.xStep : run.yStep * pitch;
-    const std::int64_t minorStride = run.xMajor ? run.yStep * pitch : run.xStep;
-    const std::int64_t extraOnMinor = run.errorOnMinor - run.errorOnMajor;
-    std::uint8_t* pixel = PixelAt(dest, run.x, run.y);
-    std::int64_t error = run.error + run.bias;
-    for (std::int32_t n = 0; n < run.count; ++n) {
+struct LineWalk {
+    std::int64_t majorStride;
+    std::int64_t minorStride;
+    std::int64_t errorOnMajor;
+    std::int64_t extraOnMinor; // errorOnMinor - errorOnMajor, that is -2 * major
+
+    // error is the error term with the tie bias added: the minor step comes when it is > 0.
+    void PlotAndStep(std::uint8_t*& pixel, std::int64_t& error) const {
         *pixel = linePenIndex;
         const std::int64_t minorStep = (0 - error) >> 63; // -1 when error > 0, else 0
         pixel += majorStride + (minorStride & minorStep);
-        error += run.errorOnMajor + (extraOnMinor & minorStep);
+        error += errorOnMajor + (extraOnMinor & minorStep);
+    }
+};
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { // b > 0
+    const std::int64_t q = a / b;
+    return (a % b != 0 && a > 0) ? q + 1 : q;
+}
+
+// Each pixel's error comes from the one before it, so a line walked from its start waits on that
+// chain at every pixel. A long line is walked as four quarters side by side, each started where
+// the walk would be after the quarters before it: the stepping keeps the error within
+// (errorOnMinor, errorOnMajor], so after j pixels it has taken
+// k = ceil((error + errorOnMajor * (j - 1)) / (2 * major)) minor steps.
+void PlotLineRun(const IndexedSurface& dest, const LineRun& run) {
+    const auto pitch = static_cast<std::int64_t>(dest.pitch);
+    const LineWalk walk{run.xMajor ? run.xStep : run.yStep * pitch,
+                        run.xMajor ? run.yStep * pitch : run.xStep, run.errorOnMajor,
+                        run.errorOnMinor - run.errorOnMajor};
+    std::uint8_t* pixel = PixelAt(dest, run.x, run.y);
+    std::int64_t error = run.error + run.bias;
+    std::int32_t left = run.count;
+    constexpr std::int32_t longLine = 64;
+    if (left >= longLine) {
+        const std::int32_t quarter = left / 4;
+        const auto startAt = [&](std::int32_t j, std::uint8_t*& at, std::int64_t& atError) {
+            const std::int64_t k = CeilDiv(error + walk.errorOnMajor * (j - 1), -walk.extraOnMinor);
+            at = pixel + j * walk.majorStride + k * walk.minorStride;
+            atError = error + walk.errorOnMajor * j + walk.extraOnMinor * k;
+        };
+        std::uint8_t *pixel1, *pixel2, *pixel3;
+        std::int64_t error1, error2, error3;
+        startAt(quarter, pixel1, error1);
+        startAt(2 * quarter, pixel2, error2);
+        startAt(3 * quarter, pixel3, error3);
+        for (std::int32_t n = 0; n < quarter; ++n) {
+            walk.PlotAndStep(pixel, error);
+            walk.PlotAndStep(pixel1, error1);
+            walk.PlotAndStep(pixel2, error2);
+            walk.PlotAndStep(pixel3, error3);
+        }
+        // The last quarter goes on with whatever the division left over.
+        pixel = pixel3;
+        error = error3;
+        left -= 4 * quarter;
+    }
+    for (; left > 0; --left) {
+        walk.PlotAndStep(pixel, error);
     }
 }
 
