@@ -14,18 +14,13 @@
 #include "assets/palette.h"
 #include "assets/resources.h"
 #include "display/memory/memory_surface.h"
+#include "fuzz/require.h"
 
 namespace {
 
 // Pictures larger than this are not made into a surface of their own size (the loaders have
 // already read them against the real surfaces).
 constexpr std::uint64_t ownSurfaceLimit = 1 << 20;
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
 
 bool OnlyIndices(const IndexedSurface& surface, bool (*allowed)(std::uint8_t)) {
     for (std::uint32_t y = 0; y < surface.height; ++y) {
@@ -46,20 +41,21 @@ void LoadIntoOwnSize(const BitmapConverter& converter, std::span<const std::uint
         return;
     }
     IndexedSurface surface;
-    Require(CreateMemorySurface(surface, std::uint32_t(header->width),
-                                std::uint32_t(header->height)) == statusOk);
+    FUZZ_REQUIRE(CreateMemorySurface(surface, std::uint32_t(header->width),
+                                     std::uint32_t(header->height)) == statusOk);
     if (converter.LoadMonoBitmap(surface, IDB_BACK, 7) == statusOk) {
-        Require(OnlyIndices(surface, [](std::uint8_t index) { return index == 0 || index == 7; }));
+        FUZZ_REQUIRE(
+            OnlyIndices(surface, [](std::uint8_t index) { return index == 0 || index == 7; }));
     }
     if (converter.LoadNibbleBitmap(surface, IDB_FONT, 0x20, 5) == statusOk) {
-        Require(OnlyIndices(surface, [](std::uint8_t index) {
+        FUZZ_REQUIRE(OnlyIndices(surface, [](std::uint8_t index) {
             return index == 5 || (index > 0x20 && index <= 0x2f);
         }));
     }
     // A surface that does not exist yet is refused or left alone, never written.
     IndexedSurface none;
     converter.LoadMonoBitmap(none, IDB_BACK, 7);
-    Require(none.pixels == nullptr);
+    FUZZ_REQUIRE(none.pixels == nullptr);
 }
 
 // The converters and the copy directly, with a size and source corner taken from the input.
@@ -80,17 +76,17 @@ void ConvertDirectly(const BitmapConverter& converter, std::span<const std::uint
     }
     static IndexedSurface target;
     if (!target.Exists()) {
-        Require(CreateMemorySurface(target, 320, 200, 336) == statusOk);
+        FUZZ_REQUIRE(CreateMemorySurface(target, 320, 200, 336) == statusOk);
     }
-    Require(CopyBitmapToSurface(target, {width, height, expanded.get()}, sourceX, sourceY) ==
-            statusOk);
+    FUZZ_REQUIRE(CopyBitmapToSurface(target, {width, height, expanded.get()}, sourceX, sourceY) ==
+                 statusOk);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool surfacesMade = !CreateMemorySurfaceSet();
-    Require(surfacesMade);
+    FUZZ_REQUIRE(surfacesMade);
 
     std::span<const std::uint8_t> dib(data, size);
     if (size >= fileHeaderSize && data[0] == 'B' && data[1] == 'M') {

@@ -9,16 +9,7 @@
 #include "capture_error.h"
 #include "capture_options.h"
 #include "file_name_pattern.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
-
-} // namespace
+#include "fuzz/require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> words(1);
@@ -38,20 +29,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         options = ParseCaptureOptions(arguments);
     } catch (const CaptureError& error) {
-        Require(error.what()[0] != '\0');
+        FUZZ_REQUIRE(error.what()[0] != '\0');
         return 0;
     }
     if (options.help) {
         return 0;
     }
-    Require(options.rawPath || options.palettePath || options.pngPattern || options.gifPath);
-    Require(1 <= options.frames.first && options.frames.first <= options.frames.last &&
-            options.frames.last <= maximumFrameNumber);
+    FUZZ_REQUIRE(options.rawPath || options.palettePath || options.pngPattern || options.gifPath);
+    FUZZ_REQUIRE(1 <= options.frames.first && options.frames.first <= options.frames.last &&
+                 options.frames.last <= maximumFrameNumber);
     for (const auto* path :
          {&options.rawPath, &options.palettePath, &options.pngPattern, &options.gifPath}) {
-        Require(!*path || !(*path)->empty());
+        FUZZ_REQUIRE(!*path || !(*path)->empty());
     }
-    Require(options.palettePath != "-" && options.gifPath != "-");
+    FUZZ_REQUIRE(options.palettePath != "-" && options.gifPath != "-");
     if (options.pngPattern) {
         // Throws, and so fails here, if the parser let a pattern through that it refuses alone.
         FileNamePattern::Parse(*options.pngPattern).Format(options.frames.last);

@@ -9,6 +9,7 @@
 
 #include "capture_error.h"
 #include "file_name_pattern.h"
+#include "fuzz/require.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) {
@@ -30,15 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::uint32_t frame : {number, 1u, 1000000u}) {
         const std::string name = pattern.Format(frame);
         const int length = std::snprintf(nullptr, 0, text.c_str(), static_cast<int>(frame));
-        if (length < 0) {
-            std::abort();
-        }
+        FUZZ_REQUIRE(length >= 0);
         std::string expected(static_cast<std::size_t>(length) + 1, '\0');
         std::snprintf(expected.data(), expected.size(), text.c_str(), static_cast<int>(frame));
         expected.resize(static_cast<std::size_t>(length));
-        if (name != expected) {
-            std::abort();
-        }
+        FUZZ_REQUIRE(name == expected);
     }
     return 0;
 }

@@ -9,6 +9,7 @@
 
 #include "assets/dib_header.h"
 #include "assets/palette.h"
+#include "fuzz/require.h"
 
 namespace {
 
@@ -28,14 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         std::ofstream file(InputPath(), std::ios::binary | std::ios::trunc);
         file.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!file) {
-            std::abort();
-        }
+        FUZZ_REQUIRE(file);
     }
     const Palette palette = LoadPalette(PaletteSource::FromFile(InputPath()));
-    if (size < fileHeaderSize + infoHeaderSize && palette != cube) {
-        std::abort();
-    }
+    FUZZ_REQUIRE(size >= fileHeaderSize + infoHeaderSize || palette == cube);
     std::filesystem::remove(InputPath());
     return 0;
 }
