@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "assets/palette.h"
+#include "captured_sound.h"
 #include "demo_process.h"
 #include "player.h"
 
@@ -144,17 +145,16 @@ void RunUntilEscape(Demo& demo) {
     EXPECT_EQ(display.height, 480u);
 }
 
-// Wine's one sound device records into a file (alsa_capture.conf.in). The runner runs one Wine
-// program at a time, so each case has the file to itself while it runs.
+// Wine's one sound device records into a file of this run's own (captured_sound.h).
 class SoundCapture {
 public:
-    SoundCapture() { DeleteFileA(CAPTURED_SOUND); }
-    ~SoundCapture() { DeleteFileA(CAPTURED_SOUND); }
+    SoundCapture() { DeleteFileA(CapturedSoundFile().c_str()); }
+    ~SoundCapture() { DeleteFileA(CapturedSoundFile().c_str()); }
 
     // The samples the device was sent (16-bit stereo); none when it was never opened.
     static std::vector<std::int16_t> Samples() {
         std::vector<std::int16_t> samples;
-        if (std::FILE* file = std::fopen(CAPTURED_SOUND, "rb")) {
+        if (std::FILE* file = std::fopen(CapturedSoundFile().c_str(), "rb")) {
             std::int16_t buffer[4096];
             std::size_t got = 0;
             while ((got = std::fread(buffer, sizeof buffer[0], 4096, file)) > 0) {

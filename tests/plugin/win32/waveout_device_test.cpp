@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "captured_sound.h"
 #include "music/modplug_exports.h"
 #include "music/shared_library.h"
 #include "player.h"
@@ -18,7 +19,7 @@ namespace {
 
 std::vector<std::int16_t> ReadCapturedSound() {
     std::vector<std::int16_t> samples;
-    std::FILE* file = std::fopen(CAPTURED_SOUND, "rb");
+    std::FILE* file = std::fopen(CapturedSoundFile().c_str(), "rb");
     if (file == nullptr) {
         return samples;
     }
@@ -33,7 +34,7 @@ std::vector<std::int16_t> ReadCapturedSound() {
 
 TEST(WaveOutDevice, PlaysTheModuleAsRenderedOffline) {
     ASSERT_EQ(waveOutGetNumDevs(), 1u) << "the capturing device is not there";
-    DeleteFileA(CAPTURED_SOUND);
+    DeleteFileA(CapturedSoundFile().c_str());
 
     const SharedLibrary library = LoadSharedLibrary(NPMOD32_LIBRARY);
     ASSERT_NE(library, nullptr) << NPMOD32_LIBRARY;
@@ -60,7 +61,7 @@ TEST(WaveOutDevice, PlaysTheModuleAsRenderedOffline) {
     ASSERT_LE(padding, bufferSamples) << "silence at the end of the capture";
     captured.resize(captured.size() - padding);
     // At least a second of stereo sound went through the three buffers, over and over.
-    ASSERT_GT(captured.size(), std::size_t{npmod32::kOutputRate} * 2) << CAPTURED_SOUND;
+    ASSERT_GT(captured.size(), std::size_t{npmod32::kOutputRate} * 2) << CapturedSoundFile();
     const int frames = static_cast<int>(captured.size() / 2);
     npmod32::PlayerOptions options;
     options.loop = true;
