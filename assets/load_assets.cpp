@@ -5,6 +5,7 @@
 
 #include "assets/bitmap_converter.h"
 #include "assets/resources.h"
+#include "display/injected_fault.h"
 #include "display/surface_set.h"
 
 char failedAssetName[failedAssetNameSize];
@@ -40,10 +41,11 @@ int LoadAssets(void* /*mainWindow*/) {
     failedAssetName[0] = '\0';
     const BitmapConverter converter;
     for (const AssetRow& row : assetTable) {
-        const Status status =
-            row.depth == Depth::mono
-                ? converter.LoadMonoBitmap(*row.surface, row.resource, row.index)
-                : converter.LoadNibbleBitmap(*row.surface, row.resource, row.index, 0);
+        const Status status = CallUnlessInjected(FaultPoint::asset, [&] {
+            return row.depth == Depth::mono
+                       ? converter.LoadMonoBitmap(*row.surface, row.resource, row.index)
+                       : converter.LoadNibbleBitmap(*row.surface, row.resource, row.index, 0);
+        });
         if (Failed(status)) {
             std::strncpy(failedAssetName, row.name, failedAssetNameSize - 1);
             failedAssetName[failedAssetNameSize - 1] = '\0';

@@ -6,6 +6,7 @@
 
 #include "display/display_failure.h"
 #include "display/drawing_operations.h"
+#include "display/injected_fault.h"
 #include "display/surface_set.h"
 
 inline void ApplyClearAfterCreation(const OffscreenSurfaceDescription& description) {
@@ -28,7 +29,9 @@ inline void ApplyClearAfterCreation(const OffscreenSurfaceDescription& descripti
 template <typename CreateSurface>
 std::optional<DisplayFailure> CreateOffscreenSurfaces(CreateSurface create) {
     for (const OffscreenSurfaceDescription& description : offscreenSurfaces) {
-        if (const Status status = create(description); Failed(status)) {
+        const Status status =
+            CallUnlessInjected(FaultPoint::offscreenSurface, [&] { return create(description); });
+        if (Failed(status)) {
             return DisplayFailure{description.failureMessage, status};
         }
         ApplyClearAfterCreation(description);

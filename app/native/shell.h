@@ -8,7 +8,8 @@
 #include "app/platform.h"
 #include "display/native/sdl_display.h"
 
-class NativePlatform final : public Platform {
+// Not final: a test watches the real platform through a class of its own.
+class NativePlatform : public Platform {
 public:
     bool LoadPlayer() override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "display/injected_fault.h"
 #include "display/surface_clears.h"
 #include "display/surface_set.h"
 
@@ -44,7 +45,10 @@ void FillWhole(IndexedSurface& surface, std::uint8_t index) {
 } // namespace
 
 std::optional<DisplayFailure> CreateMemorySurfaceSet(std::uint8_t freshPixels) {
-    if (const Status status = CreateMemorySurface(backBuffer, screenWidth, screenHeight);
+    // The back buffer is the last of the six set-up steps (a test build may fail it).
+    if (const Status status = CallUnlessInjected(
+            FaultPoint::displayStep,
+            [] { return CreateMemorySurface(backBuffer, screenWidth, screenHeight); });
         Failed(status)) {
         return StepFailure(DisplayStep::findBackBuffer, status);
     }

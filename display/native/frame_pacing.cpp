@@ -2,6 +2,7 @@
 // late is composed but not presented, so vsync on a slower display never slows the demo down.
 #include <thread>
 
+#include "display/injected_fault.h"
 #include "display/native/sdl_display.h"
 #include "display/native/sdl_state.h"
 
@@ -9,6 +10,9 @@ Status FlipDisplay() {
     SdlDisplayState& state = sdlDisplay;
     if (!CanPresent(state)) {
         return statusFail;
+    }
+    if (const Status fault = InjectedFault(FaultPoint::flip); fault != statusOk) {
+        return fault;
     }
     const FrameClock::Decision decision = state.clock.NextFrame(FrameClock::Clock::now());
     std::this_thread::sleep_until(decision.presentAt);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "display/injected_fault.h"
 #include "display/memory/memory_surface.h"
 #include "display/native/renderer_probe.h"
 #include "display/native/sdl_state.h"
@@ -114,6 +115,10 @@ std::optional<DisplayFailure> InitDisplay(const char* title, const DisplayOption
     // back the software rasteriser the CPU path is there to avoid; with it the surface is shared
     // memory with the X server (MIT-SHM).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Before each step a test build may inject its failure (display/injected_fault.h).
+    if (auto failure = InjectedStepFailure(DisplayStep::createDisplayObject)) {
+        return failure;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return SdlFailure(DisplayStep::createDisplayObject);
     }
@@ -124,6 +129,9 @@ std::optional<DisplayFailure> InitDisplay(const char* title, const DisplayOption
         return StepFailure(DisplayStep::createDisplayObject, statusFail);
     }
 
+    if (auto failure = InjectedStepFailure(DisplayStep::setCooperativeLevel)) {
+        return failure;
+    }
     if (SDL_GetDesktopDisplayMode(0, &state.desktop) != 0) {
         return SdlFailure(DisplayStep::setCooperativeLevel);
     }
@@ -132,20 +140,32 @@ std::optional<DisplayFailure> InitDisplay(const char* title, const DisplayOption
         return SdlFailure(DisplayStep::setCooperativeLevel);
     }
 
+    if (auto failure = InjectedStepFailure(DisplayStep::setDisplayMode)) {
+        return failure;
+    }
     if (!ChooseRenderer(state)) {
         return SdlFailure(DisplayStep::setDisplayMode);
     }
 
+    if (auto failure = InjectedStepFailure(DisplayStep::getCapabilities)) {
+        return failure;
+    }
     if (state.presentation == Presentation::windowSurface) {
         // The window's pixel format stands for the card's capabilities, and the window's own
         // surface is the primary one.
         if (SDL_GetWindowPixelFormat(state.window) == SDL_PIXELFORMAT_UNKNOWN) {
             return SdlFailure(DisplayStep::getCapabilities);
         }
+        if (auto failure = InjectedStepFailure(DisplayStep::createPrimary)) {
+            return failure;
+        }
         primary.platformSurface = state.window;
     } else {
         if (SDL_GetRendererInfo(state.renderer, &state.rendererInfo) != 0) {
             return SdlFailure(DisplayStep::getCapabilities);
+        }
+        if (auto failure = InjectedStepFailure(DisplayStep::createPrimary)) {
+            return failure;
         }
         state.frame = SDL_CreateTexture(state.renderer, SDL_PIXELFORMAT_ARGB8888,
                                         SDL_TEXTUREACCESS_STREAMING, screenWidth, screenHeight);
@@ -173,7 +193,7 @@ void ShowDisplayWindow() {
 }
 
 bool CreateDisplayPalette(const Palette& entries) {
-    if (!primary.Exists()) {
+    if (!primary.Exists() || InjectedFault(FaultPoint::createPalette) != statusOk) {
         return false;
     }
     for (std::size_t index = 0; index < entries.size(); ++index) {
@@ -188,6 +208,9 @@ bool CreateDisplayPalette(const Palette& entries) {
 Status AttachDisplayPalette() {
     if (!primary.Exists() || !sdlDisplay.paletteCreated) {
         return statusFail;
+    }
+    if (const Status fault = InjectedFault(FaultPoint::attachPalette); fault != statusOk) {
+        return fault;
     }
     sdlDisplay.attachedPalette = sdlDisplay.createdPalette;
     sdlDisplay.surfaceColoursCurrent = false;

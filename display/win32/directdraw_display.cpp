@@ -7,6 +7,7 @@
 
 #include "display/drawing_operations.h"
 #include "display/frame_clock.h"
+#include "display/injected_fault.h"
 #include "display/surface_clears.h"
 #include "display/surface_set.h"
 #include "display/win32/directdraw_surface.h"
@@ -49,30 +50,35 @@ HRESULT FindBackBuffer() {
 } // namespace
 
 std::optional<DisplayFailure> InitDisplay(HWND mainWindow) {
-    if (auto failure = CheckStep(DisplayStep::createDisplayObject,
-                                 DirectDrawCreate(nullptr, &directDraw, nullptr))) {
+    // Each step's call is made unless a test build injects its failure (display/injected_fault.h).
+    const auto step = [](DisplayStep which, auto call) {
+        return CheckStep(which, CallUnlessInjected(FaultPoint::displayStep, call));
+    };
+    if (auto failure = step(DisplayStep::createDisplayObject,
+                            [] { return DirectDrawCreate(nullptr, &directDraw, nullptr); })) {
         directDraw = nullptr;
         return failure;
     }
-    if (auto failure = CheckStep(
-            DisplayStep::setCooperativeLevel,
-            directDraw->SetCooperativeLevel(mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN))) {
+    if (auto failure = step(DisplayStep::setCooperativeLevel, [&] {
+            return directDraw->SetCooperativeLevel(mainWindow, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+        })) {
         return failure;
     }
-    if (auto failure = CheckStep(DisplayStep::setDisplayMode,
-                                 directDraw->SetDisplayMode(screenWidth, screenHeight, 8))) {
+    if (auto failure = step(DisplayStep::setDisplayMode, [] {
+            return directDraw->SetDisplayMode(screenWidth, screenHeight, 8);
+        })) {
         return failure;
     }
     DDCAPS driverCaps{};
     driverCaps.dwSize = sizeof driverCaps;
-    if (auto failure =
-            CheckStep(DisplayStep::getCapabilities, directDraw->GetCaps(&driverCaps, nullptr))) {
+    if (auto failure = step(DisplayStep::getCapabilities,
+                            [&] { return directDraw->GetCaps(&driverCaps, nullptr); })) {
         return failure;
     }
-    if (auto failure = CheckStep(DisplayStep::createPrimary, CreatePrimary())) {
+    if (auto failure = step(DisplayStep::createPrimary, CreatePrimary)) {
         return failure;
     }
-    if (auto failure = CheckStep(DisplayStep::findBackBuffer, FindBackBuffer())) {
+    if (auto failure = step(DisplayStep::findBackBuffer, FindBackBuffer)) {
         return failure;
     }
     if (auto failure = CreateOffscreenSurfaces([](const OffscreenSurfaceDescription& description) {
@@ -99,7 +105,9 @@ bool CreateDisplayPalette(const Palette& entries) {
             PALETTEENTRY{entries[i].red, entries[i].green, entries[i].blue, entries[i].flags};
     }
     IDirectDrawPalette* palette = nullptr;
-    if (FAILED(directDraw->CreatePalette(DDPCAPS_8BIT, colours.data(), &palette, nullptr))) {
+    if (Failed(CallUnlessInjected(FaultPoint::createPalette, [&] {
+            return directDraw->CreatePalette(DDPCAPS_8BIT, colours.data(), &palette, nullptr);
+        }))) {
         return false;
     }
     // Palettes are never released on their own: they go with the DirectDraw object.
@@ -112,7 +120,8 @@ Status AttachDisplayPalette() {
     if (screen == nullptr || createdPalette == nullptr) {
         return statusFail;
     }
-    return screen->SetPalette(createdPalette);
+    return CallUnlessInjected(FaultPoint::attachPalette,
+                              [screen] { return screen->SetPalette(createdPalette); });
 }
 
 Status FlipDisplay() {
@@ -120,7 +129,8 @@ Status FlipDisplay() {
     if (screen == nullptr) {
         return statusFail;
     }
-    const HRESULT status = screen->Flip(nullptr, DDFLIP_WAIT);
+    const Status status = CallUnlessInjected(
+        FaultPoint::flip, [screen] { return screen->Flip(nullptr, DDFLIP_WAIT); });
     if (FAILED(status)) {
         return status;
     }
