@@ -289,6 +289,11 @@ TEST_F(CaptureVideoTest, LossyVideosKeepStreamsTimesAndPicture) {
 // Ten minutes of the demo: the picture and the sound end together, to within a demo frame,
 // with no drift. Ten pictures a second keep the encoding short; the sound is every sample.
 TEST_F(CaptureVideoTest, TenMinutesStayInSync) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The time stamps are the same sums in every build; the sanitizer build would spend minutes
+    // on rendering the 42,000 frames alone.
+    GTEST_SKIP() << "ten minutes of frames take too long under the sanitizer";
+#endif
     ASSERT_NO_FATAL_FAILURE(
         Capture({"--frames", "1-42000", "--video", In("long.mp4"), "--fps", "10", "--scale", "1"}));
     const auto streams = ProbeStreams(In("long.mp4"));
@@ -298,8 +303,8 @@ TEST_F(CaptureVideoTest, TenMinutesStayInSync) {
     EXPECT_NEAR(std::stod(streams[1].at("duration")), 600, 1.0 / 70);
     EXPECT_NEAR(std::stod(streams[0].at("start_time")), 0, 1.0 / 70);
     EXPECT_NEAR(std::stod(streams[1].at("start_time")), 0, 1.0 / 70);
-    const DecodedVideo video = DecodeVideo(In("long.mp4"));
-    ASSERT_EQ(video.pictures.size(), 6000u);
+    const DecodedVideo video = DecodeVideo(In("long.mp4"), false);
+    ASSERT_EQ(video.pictureTimes.size(), 6000u);
     EXPECT_NEAR(video.pictureTimes.back(), 599.9, 1e-3);
     EXPECT_NEAR(video.soundStart, 0, 1.0 / 70);
     EXPECT_NEAR(static_cast<double>(video.soundSamples) / video.sampleRate, 600, 1.0 / 70);

@@ -35,6 +35,11 @@ struct Decoder {
 };
 
 void TakePicture(const AVFrame* frame, const AVStream* stream, DecodedVideo& video) {
+    video.pictureTimes.push_back(static_cast<double>(frame->best_effort_timestamp) *
+                                 av_q2d(stream->time_base));
+    if (!video.keepPictures) {
+        return;
+    }
     SwsContext* scaler = sws_getContext(
         frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
         frame->height, AV_PIX_FMT_RGB24, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT,
@@ -81,8 +86,6 @@ void TakePicture(const AVFrame* frame, const AVStream* stream, DecodedVideo& vid
         av_frame_free(&yuv);
     }
     video.luma.push_back(std::move(luma));
-    video.pictureTimes.push_back(static_cast<double>(frame->best_effort_timestamp) *
-                                 av_q2d(stream->time_base));
 }
 
 void TakeSound(const AVFrame* frame, const AVStream* stream, DecodedVideo& video) {
@@ -112,7 +115,7 @@ void Drain(Decoder& decoder, const AVPacket* packet, AVFrame* frame, DecodedVide
 
 } // namespace
 
-DecodedVideo DecodeVideo(const std::string& path) {
+DecodedVideo DecodeVideo(const std::string& path, bool pictures) {
     av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* container = nullptr;
     Check(avformat_open_input(&container, path.c_str(), nullptr, nullptr), "open");
@@ -129,6 +132,7 @@ DecodedVideo DecodeVideo(const std::string& path) {
     sound.Open(container->streams[audioIndex]);
 
     DecodedVideo video;
+    video.keepPictures = pictures;
     video.videoCodec = avcodec_get_name(picture.stream->codecpar->codec_id);
     video.audioCodec = avcodec_get_name(sound.stream->codecpar->codec_id);
     video.pixelFormat =

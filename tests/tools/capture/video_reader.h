@@ -22,7 +22,9 @@ struct DecodedVideo {
     std::vector<std::int16_t> sound;
     std::int64_t soundSamples = 0; // per channel, whatever the coding
     double soundStart = 0;         // seconds, of the first sample played
+    bool keepPictures = true;
 };
 
-// Throws std::runtime_error when the file cannot be read.
-DecodedVideo DecodeVideo(const std::string& path);
+// Throws std::runtime_error when the file cannot be read. Without pictures only their times
+// are kept.
+DecodedVideo DecodeVideo(const std::string& path, bool pictures = true);
