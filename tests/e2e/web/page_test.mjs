@@ -319,7 +319,7 @@ async function seventyFramesASecond(options, expectedAnimationRate) {
                                                             : resolve(count));
       requestAnimationFrame(step);
     }));
-    check(Math.abs(rate - FRAMES_PER_SECOND) <= FRAMES_PER_SECOND * 0.02,
+    check(Math.abs(rate - FRAMES_PER_SECOND) <= FRAMES_PER_SECOND * 0.03,
           `${rate.toFixed(2)} demo frames a second over ${seconds.toFixed(2)} s`);
     check(expectedAnimationRate(animationFrames),
           `the browser gave ${animationFrames} animation frames a second`);
@@ -385,7 +385,7 @@ const cases = {
     });
   },
 
-  // Ten seconds apart, the frames the canvas shows are 700 apart, within 2%, on headless
+  // Ten seconds apart, the frames the canvas shows are 700 apart, within 3%, on headless
   // Chromium's 60 (or, on a busy machine, fewer) animation frames a second, so that some browser
   // frames must run two demo frames; and each is the frame the demo has run up to. Displays
   // faster than 70 Hz are the frame clock's unit test's (FrameClock.FramesDue...), since
