@@ -110,6 +110,13 @@ int Capture(const CaptureOptions& options) {
         return exitStartUpFailed;
     }
     auto writers = OpenWriters(options, platform.AttachedPalette());
+    {
+        std::vector<OutputFile*> files;
+        for (auto& writer : writers) {
+            writer->ListFiles(files);
+        }
+        OutputFile::CheckApart(files);
+    }
     std::vector<std::uint8_t> pixels(frameBytes);
     const FramePixels frame(pixels.data(), frameBytes);
     ProgressLine progress(options.frames);

@@ -194,6 +194,29 @@ void OutputFile::Finish() {
     }
 }
 
+void OutputFile::CheckApart(std::span<OutputFile* const> files) {
+    const auto sameFile = [](const OutputFile& a, const OutputFile& b) {
+        if (a.targetPath == b.targetPath) {
+            return true;
+        }
+        struct stat first {};
+        struct stat second {};
+        return stat(a.targetPath.c_str(), &first) == 0 &&
+               stat(b.targetPath.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+               first.st_ino == second.st_ino;
+    };
+    for (std::size_t later = 1; later < files.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            const OutputFile& a = *files[earlier];
+            const OutputFile& b = *files[later];
+            if (!a.temporaryPath.empty() && !b.temporaryPath.empty() && sameFile(a, b)) {
+                throw CaptureError("'" + a.path + "' and '" + b.path +
+                                   "' are one file, which two outputs would write");
+            }
+        }
+    }
+}
+
 void OutputFile::PutInPlace(std::span<OutputFile* const> files) {
     struct Placed {
         const OutputFile* file;

@@ -41,6 +41,9 @@ public:
     // already renamed are taken back and the earlier files under those names restored, and the
     // failure is thrown.
     static void PutInPlace(std::span<OutputFile* const> files);
+    // Throws CaptureError when two of the files would replace one file: the same name after a
+    // link is followed, or two names (hard links) of one existing file.
+    static void CheckApart(std::span<OutputFile* const> files);
 
     // The error for a failure that a C library reported without setting errno; a write error
     // seen before it is the better reason and is thrown instead.

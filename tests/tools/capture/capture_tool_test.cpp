@@ -419,6 +419,27 @@ TEST_F(CaptureToolTest, RefusesOneFileForTwoOutputs) {
             << context;
         EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"sub"}) << context;
     }
+    // A link, or a second name of a file, is still the one file.
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::ofstream(In("x")) << "earlier";
+    fs::create_symlink("x", In("link"));
+    fs::create_hard_link(In("x"), In("second"));
+    for (const auto& [other, message] : std::vector<std::pair<std::string, std::string>>{
+             {"link", "'" + In("x") + "' and '" + In("link") +
+                          "' are one file, which two outputs "
+                          "would write"},
+             {"second", "'" + In("x") + "' and '" + In("second") +
+                            "' are one file, which two outputs would write"}}) {
+        const auto run = Capture({"--frames", "3", "--raw", In(other), "--gif", In("x")});
+        EXPECT_EQ(run.exitStatus, 2) << other;
+        EXPECT_EQ(run.standardError, "vornix-capture: " + message + "\n");
+        EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"link", "second", "x"}));
+        EXPECT_EQ(ReadFileBytes(In("x")), "earlier");
+    }
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+
     // Names of frames outside the range, and a file of the same name in another folder, are
     // other files.
     fs::create_directories(folder / "sub");
