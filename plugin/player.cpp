@@ -22,6 +22,17 @@ bool IsProTrackerModule(const void* data, std::size_t size) {
 // Pieces the size an audio device asks for.
 constexpr int kRenderChunk = 1024;
 
+// libxmp before 4.6 plays the mega-arpeggio of His Master's Noise modules from a 16-entry table
+// indexed with the effect's whole parameter byte, reading up to 4 KB past it for any value
+// above 15: such a module is not played rather than read out of bounds.
+bool IsUnsafeFormat(const xmp_module_info& info) {
+#if XMP_VERCODE < 0x040600
+    return std::string_view(info.mod->type).starts_with("His Master's Noise");
+#else
+    return false;
+#endif
+}
+
 bool ParseBool(std::string_view value) {
     return value == "true" || value == "1";
 }
@@ -143,7 +154,10 @@ bool Player::LoadFromMemory(const void* data, std::size_t size) {
     channels_ = info.mod->chn;
     protracker_ = channels_ == 4 && IsProTrackerModule(data, size);
     loaded_ = true;
-    if (!StartPlayer()) {
+    // A song of no orders or of no channels has nothing to play, and libxmp's player mis-times
+    // it (its frame time becomes infinite, and the mixer then clears a buffer of a negative
+    // length): it is not a module the plug-in can play.
+    if (length_ < 1 || channels_ < 1 || IsUnsafeFormat(info) || !StartPlayer()) {
         ReleaseModule();
         return false;
     }
