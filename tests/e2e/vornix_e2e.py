@@ -471,8 +471,10 @@ def test_screen_shows_demo_frames_and_escape_ends_it():
         check(screen.geometry(window) == (0, 0, 800, 480),
               f"the window does not cover the screen: {screen.geometry(window)}")
 
-        # Past frame 351, when the second scroller has come in over the panning background.
-        time.sleep(max(0.0, started + 6.5 - time.monotonic()))
+        # Past frame 351, when the second scroller has come in over the panning background: some
+        # six seconds after the window appeared, however long a loaded machine took to start.
+        shown = time.monotonic()
+        time.sleep(max(0.0, max(started + 6.5, shown + 6.0) - time.monotonic()))
         shot_time = time.monotonic() - started
         pixels = screen.screenshot("vornix-screen")
         check(process.poll() is None, "vornix ended by itself")
