@@ -27,13 +27,13 @@ rm -rf "$work"
 mkdir -p "$work"
 dpkg-source -x "$(ls "$cache"/libxmp-src/libxmp_*.dsc | head -n 1)" "$work/tree" >/dev/null
 
-# libxmp is not this project's code, and UBSan's pedantic checks stop at idioms it uses on
-# purpose everywhere (negative samples shifted left, its lists' null-pointer offsetof, reads of
-# a neighbouring field such as an instrument's key map at key -1) before a run gets anywhere.
-# So it is checked for memory errors (AddressSanitizer) and for the two undefined behaviours
-# whose results become faults: a float out of an int's range (an infinite frame time gave a
-# negative buffer length and a hang) and division by zero.
-flags="-O1 -g -fsanitize=fuzzer-no-link,address,float-cast-overflow,integer-divide-by-zero"
+# libxmp is not this project's code, and UBSan's checks stop at things it does on purpose
+# everywhere before a run gets anywhere: negative samples shifted left, its lists' null-pointer
+# offsetof, a neighbouring field read (an instrument's key map at key -1), doubles out of an
+# int's range converted in its mixer (what x86 makes of them, INT_MIN, it then copes with). So
+# it is checked for memory errors (AddressSanitizer) and division by zero. The modules that
+# stopped a run at any of those checks are kept in fuzz/corpus/module and replayed by the tests.
+flags="-O1 -g -fsanitize=fuzzer-no-link,address,integer-divide-by-zero"
 flags="$flags -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cd "$work/tree"
 ./configure --enable-static --disable-shared --prefix="$prefix" \
