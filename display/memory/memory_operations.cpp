@@ -76,19 +76,21 @@ inline void CopyKeyedBlock(std::uint8_t* __restrict dest, const std::uint8_t* __
 }
 
 // The common case, a keyed copy between two different surfaces, in blocks of 64 pixels (the
-// 320-pixel rows of the overlay and the scrollers) and then of 16 (the 16-pixel columns and
-// letter cells). The whole rectangle is one call, so the narrow copies cost little per row.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-// On x86-64 Linux the loader picks the widest vectors the processor has.
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
-void CopyKeyedRectDistinct(std::uint8_t* __restrict dest, std::size_t destPitch,
-                           const std::uint8_t* __restrict src, std::size_t srcPitch,
-                           std::size_t count, std::size_t rows, std::uint8_t key) {
+// 320-pixel rows of the overlay and the scrollers) and then of 16, with the select done for the
+// whole rectangle in one call. With AVX-512 the 64-pixel select is a compare into a mask and a
+// masked store; its 16-pixel form, a masked load and a store, costs twice what AVX2's blend does,
+// so narrow copies (the 16-pixel columns and letter cells) have a function of their own that
+// stops at AVX2.
+template <std::size_t widest>
+inline void CopyKeyedRows(std::uint8_t* __restrict dest, std::size_t destPitch,
+                          const std::uint8_t* __restrict src, std::size_t srcPitch,
+                          std::size_t count, std::size_t rows, std::uint8_t key) {
     for (std::size_t row = 0; row < rows; ++row, dest += destPitch, src += srcPitch) {
         std::size_t i = 0;
-        for (; i + 64 <= count; i += 64) {
-            CopyKeyedBlock<64>(dest + i, src + i, key);
+        if constexpr (widest >= 64) {
+            for (; i + 64 <= count; i += 64) {
+                CopyKeyedBlock<64>(dest + i, src + i, key);
+            }
         }
         for (; i + 16 <= count; i += 16) {
             CopyKeyedBlock<16>(dest + i, src + i, key);
@@ -96,6 +98,35 @@ void CopyKeyedRectDistinct(std::uint8_t* __restrict dest, std::size_t destPitch,
         for (; i < count; ++i) {
             dest[i] = src[i] == key ? dest[i] : src[i];
         }
+    }
+}
+
+// On x86-64 Linux the loader picks the widest vectors the processor has.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#endif
+void CopyKeyedRectWide(std::uint8_t* __restrict dest, std::size_t destPitch,
+                       const std::uint8_t* __restrict src, std::size_t srcPitch,
+                       std::size_t count, std::size_t rows, std::uint8_t key) {
+    CopyKeyedRows<64>(dest, destPitch, src, srcPitch, count, rows, key);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void CopyKeyedRectNarrow(std::uint8_t* __restrict dest, std::size_t destPitch,
+                         const std::uint8_t* __restrict src, std::size_t srcPitch,
+                         std::size_t count, std::size_t rows, std::uint8_t key) {
+    CopyKeyedRows<16>(dest, destPitch, src, srcPitch, count, rows, key);
+}
+
+void CopyKeyedRectDistinct(std::uint8_t* dest, std::size_t destPitch, const std::uint8_t* src,
+                           std::size_t srcPitch, std::size_t count, std::size_t rows,
+                           std::uint8_t key) {
+    if (count >= 64) {
+        CopyKeyedRectWide(dest, destPitch, src, srcPitch, count, rows, key);
+    } else {
+        CopyKeyedRectNarrow(dest, destPitch, src, srcPitch, count, rows, key);
     }
 }
 
