@@ -854,7 +854,10 @@ def test_alt_enter_presses_are_coalesced():
         code = wait_exit(process)
         ended = time.monotonic() - escape_time
         check(code == 0, f"exit code {code} after Escape")
-        check(ended <= 1.0, f"Escape took {ended:.2f} s to end the demo after the presses")
+        # A sanitizer build checks the whole heap for leaks on its way out, which is not the
+        # demo's own time.
+        allowed = 2.5 if os.environ.get("VORNIX_E2E_PRELOAD") else 1.0
+        check(ended <= allowed, f"Escape took {ended:.2f} s to end the demo after the presses")
         before = check_is_a_frame(first, 1024, 768, first_time, work)
         after = check_is_a_frame(second, 1024, 768, second_time, work)
         # A second apart at 70 frames a second; half of that is plenty on a loaded machine.
