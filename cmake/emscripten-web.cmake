@@ -4,12 +4,8 @@
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
 if(NOT VORNIX_WEB_ROOT)
-    execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/cache-folder
-        OUTPUT_VARIABLE vornix_cache OUTPUT_STRIP_TRAILING_WHITESPACE
-        RESULT_VARIABLE cache_folder_result)
-    if(NOT cache_folder_result EQUAL 0 OR vornix_cache STREQUAL "")
-        message(FATAL_ERROR "scripts/cache-folder could not name the cache folder")
-    endif()
+    include(${CMAKE_CURRENT_LIST_DIR}/cache_folder.cmake)
+    vornix_cache_folder(vornix_cache)
     set(VORNIX_WEB_ROOT "${vornix_cache}/web")
 endif()
 set(ENV{PKG_CONFIG_LIBDIR} "${VORNIX_WEB_ROOT}/lib/pkgconfig")

@@ -22,12 +22,8 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 # target into the cache folder that scripts/cache-folder names. pkg-config looks there and in the
 # mingw tree only, never at the host's libraries.
 if(NOT LIBXMP_MINGW_ROOT)
-    execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/../scripts/cache-folder
-        OUTPUT_VARIABLE vornix_cache OUTPUT_STRIP_TRAILING_WHITESPACE
-        RESULT_VARIABLE cache_folder_result)
-    if(NOT cache_folder_result EQUAL 0 OR vornix_cache STREQUAL "")
-        message(FATAL_ERROR "scripts/cache-folder could not name the cache folder")
-    endif()
+    include(${CMAKE_CURRENT_LIST_DIR}/cache_folder.cmake)
+    vornix_cache_folder(vornix_cache)
     set(LIBXMP_MINGW_ROOT "${vornix_cache}/libxmp-mingw")
 endif()
 set(ENV{PKG_CONFIG_LIBDIR} "${LIBXMP_MINGW_ROOT}/lib/pkgconfig:/usr/${mingw_triple}/lib/pkgconfig")
