@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 
 namespace npmod32 {
@@ -41,35 +40,22 @@ std::optional<std::vector<std::uint8_t>> ReadModuleFile(const char* path) {
         return std::nullopt;
     }
     struct stat status {};
-    if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0 ||
-        static_cast<std::uint64_t>(status.st_size) > kMaxModuleFileBytes) {
+    if (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size < 0) {
         return std::nullopt;
     }
-    // One byte more than the size, so that the end is seen in the first pass; a file that grows
-    // while it is read is followed up to the limit and refused beyond it.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(status.st_size) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > kMaxModuleFileBytes) {
-                return std::nullopt;
+    return ReadWithinLimit(
+        static_cast<std::uint64_t>(status.st_size),
+        [&file](std::uint8_t* buffer, std::size_t count) -> std::optional<std::size_t> {
+            for (;;) {
+                const ssize_t got = read(file.get(), buffer, count);
+                if (got >= 0) {
+                    return static_cast<std::size_t>(got);
+                }
+                if (errno != EINTR) {
+                    return std::nullopt;
+                }
             }
-            bytes.resize(std::min(bytes.size() * 2, kMaxModuleFileBytes + 1));
-        }
-        const ssize_t got = read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    return bytes;
+        });
 }
 
 } // namespace npmod32

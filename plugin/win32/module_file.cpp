@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 namespace npmod32 {
 namespace {
 
@@ -46,32 +44,14 @@ std::optional<std::vector<std::uint8_t>> ReadModuleFile(const char* path) {
     }
     const std::uint64_t size =
         (std::uint64_t{information.nFileSizeHigh} << 32) | information.nFileSizeLow;
-    if (size > kMaxModuleFileBytes) {
-        return std::nullopt;
-    }
-    // One byte more than the size, so that the end is seen in the first pass; a file that grows
-    // while it is read is followed up to the limit and refused beyond it.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            if (bytes.size() > kMaxModuleFileBytes) {
+    return ReadWithinLimit(
+        size, [&file](std::uint8_t* buffer, std::size_t count) -> std::optional<std::size_t> {
+            DWORD got = 0;
+            if (!ReadFile(file.get(), buffer, static_cast<DWORD>(count), &got, nullptr)) {
                 return std::nullopt;
             }
-            bytes.resize(std::min(bytes.size() * 2, kMaxModuleFileBytes + 1));
-        }
-        DWORD got = 0;
-        if (!ReadFile(file.get(), bytes.data() + filled, static_cast<DWORD>(bytes.size() - filled),
-                      &got, nullptr)) {
-            return std::nullopt;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += got;
-    }
-    bytes.resize(filled);
-    return bytes;
+            return std::size_t{got};
+        });
 }
 
 } // namespace npmod32
