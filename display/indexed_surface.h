@@ -5,10 +5,24 @@
 // Windows build) keeps its own pixels and is reached through `platformSurface` instead.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "display/rect.h"
+
+// Pixels in memory start on a cache line (64 bytes): the rows of a 320-pixel surface then fill
+// whole lines, and the copies' full-width vector stores never straddle two of them, which costs
+// about twice a store within one.
+inline constexpr std::size_t pixelAlignment = 64;
+
+struct PixelsDelete {
+    void operator()(std::uint8_t* pixels) const;
+};
+using PixelStorage = std::unique_ptr<std::uint8_t[], PixelsDelete>;
+
+// size zero-filled bytes at pixelAlignment; empty when there is no memory for them.
+PixelStorage AllocatePixels(std::size_t size);
 
 struct IndexedSurface {
     std::uint32_t width = 0;
@@ -17,7 +31,7 @@ struct IndexedSurface {
     std::uint8_t* pixels = nullptr;
     std::uint8_t colourKey = 0;
 
-    std::unique_ptr<std::uint8_t[]> storage;
+    PixelStorage storage;
     void* platformSurface = nullptr;
 
     bool Exists() const { return pixels != nullptr || platformSurface != nullptr; }

@@ -1,6 +1,7 @@
 // RenderFrame with every layer on, against a plain memcpy of as many bytes as one such frame
 // copies. The goal is at most twice the memcpy. Each layer is also timed alone, to show where a
 // frame's time goes.
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -90,6 +91,45 @@ void BM_MemcpyFrameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyFrameBytes);
 
+// The ratio itself, measured in pairs: each iteration renders a frame and makes the memcpy, one
+// right after the other, so that whatever else the machine is doing hits both alike.
+using Clock = std::chrono::steady_clock;
+
+void BM_RenderFramePaired(benchmark::State& state) {
+    std::vector<unsigned char> source(frameBytes, 1);
+    std::vector<unsigned char> destination(frameBytes);
+    Clock::duration frameTime{};
+    Clock::duration copyTime{};
+    bool frameFirst = true;
+    for (auto _ : state) {
+        // Each goes first in turn, so that neither always finds the caches as the other left them.
+        const auto render = [&] {
+            const auto start = Clock::now();
+            RenderFrame();
+            benchmark::ClobberMemory();
+            frameTime += Clock::now() - start;
+        };
+        const auto copy = [&] {
+            const auto start = Clock::now();
+            std::memcpy(destination.data(), source.data(), frameBytes);
+            benchmark::DoNotOptimize(destination.data());
+            benchmark::ClobberMemory();
+            copyTime += Clock::now() - start;
+        };
+        if (frameFirst) {
+            render();
+            copy();
+        } else {
+            copy();
+            render();
+        }
+        frameFirst = !frameFirst;
+    }
+    state.counters["frame_per_memcpy"] =
+        std::chrono::duration<double>(frameTime) / std::chrono::duration<double>(copyTime);
+}
+BENCHMARK(BM_RenderFramePaired);
+
 // Keeps each benchmark's time per iteration so the ratio can be printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -100,11 +140,15 @@ public:
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             if (single || median) {
                 times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                for (const auto& [name, counter] : run.counters) {
+                    ratios[name] = counter.value;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
+    std::map<std::string, double> ratios;
 };
 
 } // namespace
@@ -122,6 +166,10 @@ int main(int argc, char** argv) {
     if (frame != reporter.times.end() && copy != reporter.times.end() && copy->second > 0) {
         std::printf("frame bytes %zu; RenderFrame / memcpy = %.2f (goal <= 2)\n", frameBytes,
                     frame->second / copy->second);
+    }
+    const auto paired = reporter.ratios.find("frame_per_memcpy");
+    if (paired != reporter.ratios.end()) {
+        std::printf("RenderFrame / memcpy, measured in pairs = %.2f (goal <= 2)\n", paired->second);
     }
     benchmark::Shutdown();
     Cleanup(platform);

@@ -1,7 +1,6 @@
 #include "display/memory/memory_surface.h"
 
 #include <algorithm>
-#include <new>
 
 #include "display/injected_fault.h"
 #include "display/surface_clears.h"
@@ -18,8 +17,7 @@ Status CreateMemorySurface(IndexedSurface& surface, std::uint32_t width, std::ui
     if (pitch < width) {
         return statusInvalidRect;
     }
-    auto storage = std::unique_ptr<std::uint8_t[]>(
-        new (std::nothrow) std::uint8_t[static_cast<std::size_t>(pitch) * height]());
+    PixelStorage storage = AllocatePixels(static_cast<std::size_t>(pitch) * height);
     if (!storage) {
         return statusOutOfMemory;
     }

@@ -41,7 +41,7 @@ public:
         memory_.width = width;
         memory_.height = height;
         memory_.pitch = width + 3;
-        memory_.storage = std::make_unique<std::uint8_t[]>(std::size_t{memory_.pitch} * height);
+        memory_.storage = AllocatePixels(std::size_t{memory_.pitch} * height);
         memory_.pixels = memory_.storage.get();
         const auto pixels = Pattern(width, height, seed, zeroEvery);
         for (std::uint32_t y = 0; y < height; ++y) {
