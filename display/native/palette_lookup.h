@@ -11,6 +11,8 @@ using PixelTable = std::array<std::uint32_t, 256>;
 
 class PaletteLookup {
 public:
+    PaletteLookup();
+
     // Makes the lookup for these colours; nothing is done when it has them already.
     void Prepare(const PixelTable& colours);
 
@@ -21,12 +23,24 @@ public:
     void LookUpPicture(const std::uint8_t* indices, std::size_t indexPitch, std::size_t width,
                        std::size_t height, std::uint8_t* pixels, std::size_t pixelPitch) const;
 
+    // Whether this build on this processor looks pixels up with byte permutes from registers
+    // (AVX-512 VBMI) rather than through the table of pairs.
+    bool UsesBytePermutes() const { return bytePermutes_; }
+
 private:
+    bool bytePermutes_ = false;
+    bool prepared_ = false;
+    // Whether every colour has the same fourth byte (the alpha or padding of most formats), which
+    // the byte permutes then need not look up.
+    bool sameFourth_ = false;
     PixelTable colours_{};
-    // The two pixels of every pair of neighbouring indices, in their order in memory: one load
-    // and one store for two pixels. A lookup of one index at a time is bound by its loads and
-    // stores at some three times the cost of copying the pixels it writes, and the table (512 KB)
-    // still sits in the cache beside a frame.
+    // The byte permutes' tables: byte b of every colour, for b from 0 to 3, 256 bytes each. Four
+    // 64-byte registers hold one of them, so the lookup reads no memory but the indices.
+    alignas(64) std::array<std::uint8_t, 4 * 256> channels_{};
+    // Elsewhere, the two pixels of every pair of neighbouring indices, in their order in memory:
+    // one load and one store for two pixels. A lookup of one index at a time is bound by its loads
+    // and stores at some three times the cost of copying the pixels it writes, and the table
+    // (512 KB) still sits in the cache beside a frame.
     std::vector<std::uint64_t> pairs_;
 };
 

@@ -73,12 +73,22 @@ void BM_MemcpyLookedUpFrameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_MemcpyLookedUpFrameBytes);
 
-void LookUp(benchmark::State& state, const std::vector<std::uint8_t>& frame, bool reference) {
+// The same colours, each with a fourth byte of its own (an alpha that varies): with AVX-512 the
+// lookup then has that byte to look up too, where it leaves out one that is the same throughout.
+PixelTable FourByteTable() {
+    PixelTable table = Table();
+    for (std::size_t index = 0; index < table.size(); ++index) {
+        table[index] = (table[index] & 0x00ffffffu) | static_cast<std::uint32_t>(index) << 24;
+    }
+    return table;
+}
+
+void LookUp(benchmark::State& state, const std::vector<std::uint8_t>& frame, bool reference,
+            const PixelTable& table = Table()) {
     if (frame.size() != frameWidth * frameHeight) {
         state.SkipWithError("the demo did not start");
         return;
     }
-    const PixelTable table = Table();
     PaletteLookup lookup;
     lookup.Prepare(table);
     std::vector<std::uint32_t> pixels(frameWidth * frameHeight);
@@ -108,11 +118,33 @@ void BM_PaletteLookupNoiseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PaletteLookupNoiseFrame);
 
+void BM_PaletteLookupFrameFourBytes(benchmark::State& state) {
+    LookUp(state, DemoFrame(), false, FourByteTable());
+}
+BENCHMARK(BM_PaletteLookupFrameFourBytes);
+
 // The one-pixel-at-a-time loop the lookup replaced, for comparison.
 void BM_PaletteLookupFrameReference(benchmark::State& state) {
     LookUp(state, DemoFrame(), true);
 }
 BENCHMARK(BM_PaletteLookupFrameReference);
+
+// A change of palette: the lookup's tables made again, each time for the other of two palettes.
+void BM_PaletteLookupPrepare(benchmark::State& state) {
+    const PixelTable first = Table();
+    PixelTable second = first;
+    for (std::uint32_t& colour : second) {
+        colour ^= 0x00ffffffu;
+    }
+    PaletteLookup lookup;
+    bool toFirst = true;
+    for (auto _ : state) {
+        lookup.Prepare(toFirst ? first : second);
+        toFirst = !toFirst;
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PaletteLookupPrepare);
 
 PictureGeometry Geometry(const benchmark::State& state) {
     return FitPicture(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),

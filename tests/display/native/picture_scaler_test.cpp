@@ -21,26 +21,116 @@ PixelTable RandomTable(std::mt19937& random) {
     return table;
 }
 
+// Byte b of entry i is i + 64b: the four bytes of every colour differ, so a byte looked up from
+// the wrong channel's table, or woven into the wrong place of its pixel, shows.
+PixelTable DistinctBytesTable() {
+    PixelTable table{};
+    for (std::uint32_t index = 0; index < 256; ++index) {
+        for (std::uint32_t byte = 0; byte < 4; ++byte) {
+            table[index] |= ((index + 64 * byte) & 0xff) << (8 * byte);
+        }
+    }
+    return table;
+}
+
+// Every colour with the same top byte (the alpha of ARGB, the padding of XRGB), which the lookup
+// may leave out of its work, but must still write.
+PixelTable SameTopByteTable(std::mt19937& random, std::uint32_t top) {
+    PixelTable table = RandomTable(random);
+    for (std::uint32_t& entry : table) {
+        entry = (entry & 0x00ffffffu) | top << 24;
+    }
+    return table;
+}
+
 TEST(PaletteLookup, RowsOfEveryLengthAndAlignmentEqualTheReference) {
     std::mt19937 random(12);
-    PixelTable table = RandomTable(random);
+    const struct {
+        const char* name;
+        PixelTable table;
+    } palettes[] = {
+        {"random", RandomTable(random)},
+        {"distinct bytes", DistinctBytesTable()},
+        {"opaque", SameTopByteTable(random, 0xff)},
+        {"zero top byte", SameTopByteTable(random, 0)},
+        // One colour off the others' top byte: the lookup must not take the first for all.
+        {"one translucent",
+         [&] {
+             PixelTable table = SameTopByteTable(random, 0xff);
+             table[200] &= 0x80ffffffu;
+             return table;
+         }()},
+    };
+    // Every index, then random ones: the lengths cross the lookup's blocks of 8 and 64 pixels
+    // and their ends.
+    std::vector<std::uint8_t> indices(1024);
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        indices[i] = static_cast<std::uint8_t>(i < 256 ? i : random());
+    }
+    const std::size_t counts[] = {0,   1,   2,   7,   8,   9,   15,  16,  17,  31,  33,  47,
+                                  48,  49,  63,  64,  65,  100, 127, 128, 129, 191, 192, 193,
+                                  255, 256, 257, 300, 319, 320, 321, 383, 384, 385, 640, 700};
+    // Pixels around the row, to catch a write past either end.
+    constexpr std::size_t margin = 20;
+    for (const auto& palette : palettes) {
+        PaletteLookup lookup;
+        // Made for other colours first: a new table must replace what the lookup holds.
+        lookup.Prepare(RandomTable(random));
+        lookup.Prepare(palette.table);
+        for (std::size_t count : counts) {
+            // Sources at every offset in a 64-byte block, targets at every offset in one.
+            for (std::size_t start = 0; start < 64; start += count < 64 ? 1 : 5) {
+                const std::size_t target = margin + start % 17;
+                std::vector<std::uint32_t> fast(count + 2 * margin, 0xdeadbeef);
+                std::vector<std::uint32_t> reference = fast;
+                lookup.LookUpRow(indices.data() + start, count, fast.data() + target);
+                LookUpRowReference(indices.data() + start, count, palette.table,
+                                   reference.data() + target);
+                ASSERT_EQ(fast, reference)
+                    << palette.name << ": source at " << start << ", target at " << target << ", "
+                    << count << " pixels";
+            }
+        }
+    }
+}
+
+TEST(PaletteLookup, PicturesEqualTheReferenceRowByRow) {
+    std::mt19937 random(3);
+    const PixelTable table = RandomTable(random);
     PaletteLookup lookup;
-    // Made for other colours first: a new table must replace what the lookup holds.
-    lookup.Prepare(RandomTable(random));
     lookup.Prepare(table);
-    std::vector<std::uint8_t> indices(400);
+    constexpr std::size_t width = 131;
+    constexpr std::size_t height = 5;
+    constexpr std::size_t indexPitch = 140;
+    constexpr std::size_t pixelPitch = 4 * 137;
+    std::vector<std::uint8_t> indices(indexPitch * height);
     for (std::uint8_t& index : indices) {
         index = static_cast<std::uint8_t>(random());
     }
-    for (std::size_t start = 0; start < 8; ++start) {
-        for (std::size_t count : {0, 1, 7, 8, 9, 15, 16, 17, 63, 320}) {
-            std::vector<std::uint32_t> fast(count + 1, 0xdeadbeef);
-            std::vector<std::uint32_t> reference(count + 1, 0xdeadbeef);
-            lookup.LookUpRow(indices.data() + start, count, fast.data());
-            LookUpRowReference(indices.data() + start, count, table, reference.data());
-            ASSERT_EQ(fast, reference) << "start " << start << ", " << count << " pixels";
-        }
+    std::vector<std::uint8_t> fast(pixelPitch * height, 0x5a);
+    std::vector<std::uint8_t> reference = fast;
+    lookup.LookUpPicture(indices.data(), indexPitch, width, height, fast.data(), pixelPitch);
+    for (std::size_t y = 0; y < height; ++y) {
+        LookUpRowReference(indices.data() + y * indexPitch, width, table,
+                           reinterpret_cast<std::uint32_t*>(reference.data() + y * pixelPitch));
     }
+    EXPECT_EQ(fast, reference);
+}
+
+// The rows above go through the byte permutes wherever the processor has them; where it does
+// not, the tests say so rather than pass as if they had tried them.
+TEST(PaletteLookup, UsesTheBytePermutesWhereTheProcessorHasThem) {
+#if defined(VORNIX_PORTABLE_PIXELS) || !defined(__x86_64__) || !defined(__GNUC__) || defined(_WIN32)
+    EXPECT_FALSE(PaletteLookup().UsesBytePermutes());
+#else
+    __builtin_cpu_init();
+    const bool processorHasThem =
+        __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw");
+    EXPECT_EQ(PaletteLookup().UsesBytePermutes(), processorHasThem);
+    if (!processorHasThem) {
+        GTEST_SKIP() << "this processor has no AVX-512 VBMI: only the table of pairs was tested";
+    }
+#endif
 }
 
 struct SampleRow {
