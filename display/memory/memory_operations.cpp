@@ -85,6 +85,14 @@ template <std::size_t widest>
 inline void CopyKeyedRows(std::uint8_t* __restrict dest, std::size_t destPitch,
                           const std::uint8_t* __restrict src, std::size_t srcPitch,
                           std::size_t count, std::size_t rows, std::uint8_t key) {
+    // The columns and letter cells are one 16-pixel block a row: without the loops around it
+    // a row is a load, a compare, a blend and a store.
+    if (count == 16) {
+        for (std::size_t row = 0; row < rows; ++row, dest += destPitch, src += srcPitch) {
+            CopyKeyedBlock<16>(dest, src, key);
+        }
+        return;
+    }
     for (std::size_t row = 0; row < rows; ++row, dest += destPitch, src += srcPitch) {
         std::size_t i = 0;
         if constexpr (widest >= 64) {
@@ -132,19 +140,25 @@ void CopyKeyedRectDistinct(std::uint8_t* dest, std::size_t destPitch, const std:
 
 // An opaque copy between two different surfaces, row by row in blocks of 64 bytes: the rows of a
 // window into a wider surface are short for memmove, whose set-up per call costs as much as the
-// 320 bytes it moves.
+// 320 bytes it moves. A row of 64 bytes or more ends with the block that ends it, overlapping
+// the one before, so no row calls memcpy for its last few bytes. srcPitch may be 0, which copies
+// one row into each of rows rows.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
 __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 void CopyRectDistinct(std::uint8_t* __restrict dest, std::size_t destPitch,
                       const std::uint8_t* __restrict src, std::size_t srcPitch, std::size_t count,
                       std::size_t rows) {
+    constexpr std::size_t block = 64;
     for (std::size_t row = 0; row < rows; ++row, dest += destPitch, src += srcPitch) {
-        std::size_t i = 0;
-        for (; i + 64 <= count; i += 64) {
-            std::memcpy(dest + i, src + i, 64);
+        if (count < block) {
+            std::memcpy(dest, src, count);
+            continue;
         }
-        std::memcpy(dest + i, src + i, count - i);
+        for (std::size_t i = 0; i + block < count; i += block) {
+            std::memcpy(dest + i, src + i, block);
+        }
+        std::memcpy(dest + count - block, src + count - block, block);
     }
 }
 
@@ -199,86 +213,71 @@ void StretchRect(const IndexedSurface& dest, const Rect& destRect, const Indexed
     const std::uint64_t yStep = SampleStep(srcRect.Height(), destRect.Height());
     const auto destWidth = static_cast<std::size_t>(destRect.Width());
     std::uint64_t sy = 0;
-    std::int32_t previousRow = -1;
-    for (std::int32_t dy = destRect.top; dy < destRect.bottom; ++dy, sy += yStep) {
+    for (std::int32_t dy = destRect.top; dy < destRect.bottom;) {
         const auto row = static_cast<std::int32_t>(sy >> 16);
         std::uint8_t* to = PixelAt(dest, destRect.left, dy);
-        if (row == previousRow) { // a stretched-down row repeats the row above it
-            std::memcpy(to, PixelAt(dest, destRect.left, dy - 1), destWidth);
-            continue;
-        }
-        previousRow = row;
         const std::uint8_t* from = PixelAt(src, srcRect.left, srcRect.top + row);
         std::uint64_t sx = 0;
         for (std::size_t dx = 0; dx < destWidth; ++dx, sx += xStep) {
             to[dx] = from[sx >> 16];
         }
-    }
-}
-
-// The stepping of ForEachLinePixel on a pixel pointer. Whether the minor coordinate steps is
-// data the branch predictor cannot guess (it alternates along most slopes), so it is a mask of
-// all ones (steps) or zeros made from the error's sign, selecting the stride and the increment
-// without a branch, which the compiler would otherwise make of a plain condition.
-struct LineWalk {
-    std::int64_t majorStride;
-    std::int64_t minorStride;
-    std::int64_t errorOnMajor;
-    std::int64_t extraOnMinor; // errorOnMinor - errorOnMajor, that is -2 * major
-
-    // error is the error term with the tie bias added: the minor step comes when it is > 0.
-    void PlotAndStep(std::uint8_t*& pixel, std::int64_t& error) const {
-        *pixel = linePenIndex;
-        const std::int64_t minorStep = (0 - error) >> 63; // -1 when error > 0, else 0
-        pixel += majorStride + (minorStride & minorStep);
-        error += errorOnMajor + (extraOnMinor & minorStep);
-    }
-};
-
-std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { // b > 0
-    const std::int64_t q = a / b;
-    return (a % b != 0 && a > 0) ? q + 1 : q;
-}
-
-// Each pixel's error comes from the one before it, so a line walked from its start waits on that
-// chain at every pixel. A long line is walked as four quarters side by side, each started where
-// the walk would be after the quarters before it: the stepping keeps the error within
-// (errorOnMinor, errorOnMajor], so after j pixels it has taken
-// k = ceil((error + errorOnMajor * (j - 1)) / (2 * major)) minor steps.
-void PlotLineRun(const IndexedSurface& dest, const LineRun& run) {
-    const auto pitch = static_cast<std::int64_t>(dest.pitch);
-    const LineWalk walk{run.xMajor ? run.xStep : run.yStep * pitch,
-                        run.xMajor ? run.yStep * pitch : run.xStep, run.errorOnMajor,
-                        run.errorOnMinor - run.errorOnMajor};
-    std::uint8_t* pixel = PixelAt(dest, run.x, run.y);
-    std::int64_t error = run.error + run.bias;
-    std::int32_t left = run.count;
-    constexpr std::int32_t longLine = 64;
-    if (left >= longLine) {
-        const std::int32_t quarter = left / 4;
-        const auto startAt = [&](std::int32_t j, std::uint8_t*& at, std::int64_t& atError) {
-            const std::int64_t k = CeilDiv(error + walk.errorOnMajor * (j - 1), -walk.extraOnMinor);
-            at = pixel + j * walk.majorStride + k * walk.minorStride;
-            atError = error + walk.errorOnMajor * j + walk.extraOnMinor * k;
-        };
-        std::uint8_t *pixel1, *pixel2, *pixel3;
-        std::int64_t error1, error2, error3;
-        startAt(quarter, pixel1, error1);
-        startAt(2 * quarter, pixel2, error2);
-        startAt(3 * quarter, pixel3, error3);
-        for (std::int32_t n = 0; n < quarter; ++n) {
-            walk.PlotAndStep(pixel, error);
-            walk.PlotAndStep(pixel1, error1);
-            walk.PlotAndStep(pixel2, error2);
-            walk.PlotAndStep(pixel3, error3);
+        // The rows below that take the same source row (a stretch down repeats each one) are
+        // copies of this one, all made in one call.
+        std::size_t repeats = 0;
+        for (++dy, sy += yStep; dy < destRect.bottom && static_cast<std::int32_t>(sy >> 16) == row;
+             ++dy, sy += yStep) {
+            ++repeats;
         }
-        // The last quarter goes on with whatever the division left over.
-        pixel = pixel3;
-        error = error3;
-        left -= 4 * quarter;
+        CopyRectDistinct(to + dest.pitch, dest.pitch, to, 0, destWidth, repeats);
     }
-    for (; left > 0; --left) {
-        walk.PlotAndStep(pixel, error);
+}
+
+// x * 2^64 / d rounded up, for 0 <= x < d < 2^32, in two long-division steps of 32 bits (a
+// 128-bit product is not there on every target).
+std::uint64_t FractionOf(std::uint64_t x, std::uint64_t d) {
+    const std::uint64_t high = (x << 32) / d;
+    const std::uint64_t rest = ((x << 32) % d) << 32;
+    const std::uint64_t low = rest / d;
+    return (high << 32) + low + (rest % d != 0 ? 1 : 0);
+}
+
+// The stepping of ForEachLinePixel on a pixel pointer, with the error kept as a 64-bit fraction
+// of a minor step so that the minor step is the carry out of one addition. Each pixel then waits
+// only on the add before it, where the error's sign test, mask and select made a chain of five
+// operations. Whether the minor coordinate steps is data the branch predictor cannot guess (it
+// alternates along most slopes), so the carry picks one of two strides with a conditional move,
+// not a branch (a mask made from it with sbb would wait on the mask before it).
+//
+// What the error holds beyond the minor steps taken is w = error + bias - 1 - errorOnMinor,
+// which stays in [0, d) with d = 2 * major and grows by a = 2 * minor a pixel; a minor step
+// comes each time it reaches d. w and a as fractions of d scaled to 2^64 and rounded up give
+// the same carries at every pixel of a run: after n pixels the rounding has added less than
+// (n + 1) / 2^64 of a step, and a true value short of the next whole step is short of it by at
+// least 1 / d, which is more while (n + 1) * d <= 2^64 (here d < 2^31 and n < 2^31).
+void PlotLineRun(const IndexedSurface& dest, const LineRun& run) {
+    if (run.count <= 0) {
+        return;
+    }
+    const auto pitch = static_cast<std::int64_t>(dest.pitch);
+    std::int64_t majorStride = run.xMajor ? run.xStep : run.yStep * pitch;
+    const std::int64_t minorStride = run.xMajor ? run.yStep * pitch : run.xStep;
+    const auto growth = static_cast<std::uint64_t>(run.errorOnMajor);
+    const auto whole = static_cast<std::uint64_t>(run.errorOnMajor - run.errorOnMinor);
+    std::uint64_t fraction = 0;
+    std::uint64_t step = 0;
+    if (growth == whole) { // a diagonal takes both steps at every pixel
+        majorStride += minorStride;
+    } else if (growth != 0) { // not an axis-parallel line, whose error never reaches d
+        const auto w = static_cast<std::uint64_t>(run.error + run.bias - 1 - run.errorOnMinor);
+        fraction = FractionOf(w, whole);
+        step = FractionOf(growth, whole);
+    }
+    const std::int64_t bothStride = majorStride + minorStride;
+    std::uint8_t* pixel = PixelAt(dest, run.x, run.y);
+    for (std::int32_t left = run.count; left > 0; --left) {
+        *pixel = linePenIndex;
+        fraction += step;
+        pixel += fraction < step ? bothStride : majorStride; // a carry is a minor step
     }
 }
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <random>
 #include <set>
@@ -142,14 +143,27 @@ TEST(DrawLine, ReversedLineCoversTheSamePixels) {
     }
 }
 
-// DrawLine walks the pixels on a pointer without branches; the plain stepping of
-// ForEachLinePixel, on coordinates, is the reference it must match pixel for pixel.
+// DrawLine walks the pixels on a pointer without branches, its error a 64-bit fraction of a
+// step; the plain stepping of ForEachLinePixel, on coordinates, is the reference it must match
+// pixel for pixel. Lines from a point near the surface to one far away (up to 2^30, past the
+// point where end points are scaled down) have the largest errors. The first lines are made so
+// that at pixel 301 the error falls short of a minor step by 1 / (2 * major), 1 / 240800000: a
+// fraction of 32 bits would step there a pixel early.
 TEST(DrawLine, PaintsExactlyThePixelsOfTheReferenceStepping) {
+    const LinePoints nearMisses[] = {
+        {0, 100, 120400000, 200100}, {0, 100, 120400000, 600100}, {100, 0, 200100, 120400000}};
     std::mt19937 random(2024);
     std::uniform_int_distribution<std::int32_t> xs(-40, 360);
     std::uniform_int_distribution<std::int32_t> ys(-40, 240);
-    for (int n = 0; n < 3000; ++n) {
-        const LinePoints line{xs(random), ys(random), xs(random), ys(random)};
+    std::uniform_int_distribution<std::int32_t> far(-(1 << 30), 1 << 30);
+    for (int n = 0; n < 6000; ++n) {
+        LinePoints line{xs(random), ys(random), xs(random), ys(random)};
+        if (n < static_cast<int>(std::size(nearMisses))) {
+            line = nearMisses[n];
+        } else if (n % 2 == 1) {
+            line.x2 = far(random);
+            line.y2 = n % 3 == 0 ? line.y1 + (line.x2 - line.x1) / 3 : far(random);
+        }
         std::set<Pixel> expected;
         memory::ForEachLinePixel(memory::RasteriseLine(line, 320, 200),
                                  [&](std::int32_t x, std::int32_t y) {

@@ -104,36 +104,40 @@ TEST(FastCopy, AllZeroSourceKeyedLeavesDestinationAndOpaqueBlacksIt) {
     EXPECT_TRUE(PaddingIntact(dest));
 }
 
-// The keyed copy between two surfaces works in blocks of 64 and 16 pixels with a per-pixel tail;
-// every width around the block sizes, at odd offsets and pitches, must give what the per-pixel
-// rule gives.
-TEST(FastCopy, KeyedCopyOfEveryBlockAndTailWidthMatchesThePerPixelRule) {
+// A copy between two surfaces works in blocks: keyed in blocks of 64 and 16 pixels with a
+// per-pixel tail (a 16-pixel row as one block), opaque in blocks of 64 bytes ending with one
+// that overlaps the block before it. Every width around the block sizes, at odd offsets and
+// pitches, must give what the per-pixel rule gives.
+TEST(FastCopy, CopyOfEveryBlockAndTailWidthMatchesThePerPixelRule) {
     const std::int32_t widths[] = {1,  7,  15, 16, 17,  31,  63,  64,
                                    65, 79, 80, 81, 127, 129, 319, 320};
     IndexedSurface src = MakeSurface(640, 40, 3);
     FillPattern(src, 9, 3);
-    for (const std::int32_t width : widths) {
-        for (const std::int32_t left : {0, 1, 5, 320 - width}) {
-            SCOPED_TRACE(testing::Message() << "width " << width << " from x " << left);
-            IndexedSurface dest = MakeSurface(330, 50, 7);
-            FillPattern(dest, 10);
-            const auto before = Snapshot(dest);
-            const Rect srcRect{left, 3, left + width, 37};
-            const std::int32_t x = 330 - width - left % 4;
-            ASSERT_EQ(FastCopy(dest, x, 9, src, srcRect, true), statusOk);
-            for (std::int32_t y = 0; y < 50; ++y) {
-                for (std::int32_t dx = 0; dx < 330; ++dx) {
-                    std::uint8_t expected = SnapshotAt(before, dest, dx, y);
-                    const std::int32_t sx = dx - x + srcRect.left;
-                    const std::int32_t sy = y - 9 + srcRect.top;
-                    if (sx >= srcRect.left && sx < srcRect.right && sy >= srcRect.top &&
-                        sy < srcRect.bottom && At(src, sx, sy) != 0) {
-                        expected = At(src, sx, sy);
+    for (const bool keyed : {true, false}) {
+        for (const std::int32_t width : widths) {
+            for (const std::int32_t left : {0, 1, 5, 320 - width}) {
+                SCOPED_TRACE(testing::Message() << (keyed ? "keyed" : "opaque") << ", width "
+                                                << width << " from x " << left);
+                IndexedSurface dest = MakeSurface(330, 50, 7);
+                FillPattern(dest, 10);
+                const auto before = Snapshot(dest);
+                const Rect srcRect{left, 3, left + width, 37};
+                const std::int32_t x = 330 - width - left % 4;
+                ASSERT_EQ(FastCopy(dest, x, 9, src, srcRect, keyed), statusOk);
+                for (std::int32_t y = 0; y < 50; ++y) {
+                    for (std::int32_t dx = 0; dx < 330; ++dx) {
+                        std::uint8_t expected = SnapshotAt(before, dest, dx, y);
+                        const std::int32_t sx = dx - x + srcRect.left;
+                        const std::int32_t sy = y - 9 + srcRect.top;
+                        if (sx >= srcRect.left && sx < srcRect.right && sy >= srcRect.top &&
+                            sy < srcRect.bottom && (!keyed || At(src, sx, sy) != 0)) {
+                            expected = At(src, sx, sy);
+                        }
+                        ASSERT_EQ(At(dest, dx, y), expected) << dx << "," << y;
                     }
-                    ASSERT_EQ(At(dest, dx, y), expected) << dx << "," << y;
                 }
+                ASSERT_TRUE(PaddingIntact(dest));
             }
-            ASSERT_TRUE(PaddingIntact(dest));
         }
     }
 }
