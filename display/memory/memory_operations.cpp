@@ -1,8 +1,13 @@
 #include "display/memory/memory_operations.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "display/memory/line_rasteriser.h"
+
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#include <immintrin.h>
+#endif
 
 namespace memory {
 namespace {
@@ -207,20 +212,88 @@ std::uint64_t SampleStep(std::int32_t srcSize, std::int32_t destSize) {
     return (static_cast<std::uint64_t>(srcSize) << 16) / static_cast<std::uint64_t>(destSize);
 }
 
+// The source pixel of each destination pixel of a row, the same for every row of a stretch.
+// A stretch that widens (the big scroller's 38 pixels into 320) takes any 16 neighbouring
+// destination pixels from at most 16 neighbouring source pixels, so with SSSE3 one 16-byte load
+// and a byte shuffle make them, where the loop of StretchRow loads and stores each pixel alone.
+// The loads and shuffles are worked out once for the whole stretch.
+class RowSamples {
+public:
+    static constexpr std::size_t block = 16;
+    static constexpr std::size_t widest = 1024;
+
+    RowSamples(std::size_t srcWidth, std::size_t destWidth, std::uint64_t xStep)
+        : destWidth_(destWidth), xStep_(xStep) {
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+        shuffled_ = srcWidth >= block && destWidth >= srcWidth && destWidth <= widest &&
+                    __builtin_cpu_supports("ssse3");
+        if (!shuffled_) {
+            return;
+        }
+        // The last block ends at the row's end, overlapping the one before with the same pixels.
+        for (std::size_t n = 0; n * block < destWidth; ++n) {
+            const std::size_t at = std::min(n * block, destWidth - block);
+            // The load starts at the block's first sample, or early enough to stay in the row.
+            const std::size_t start = std::min<std::size_t>((at * xStep) >> 16, srcWidth - block);
+            loads_[n] = {at, start};
+            for (std::size_t j = 0; j < block; ++j) {
+                picks_[n][j] = static_cast<std::uint8_t>((((at + j) * xStep) >> 16) - start);
+            }
+        }
+#else
+        static_cast<void>(srcWidth);
+#endif
+    }
+
+    void StretchRow(std::uint8_t* to, const std::uint8_t* from) const {
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+        if (shuffled_) {
+            Shuffle(to, from);
+            return;
+        }
+#endif
+        std::uint64_t sx = 0;
+        for (std::size_t dx = 0; dx < destWidth_; ++dx, sx += xStep_) {
+            to[dx] = from[sx >> 16];
+        }
+    }
+
+private:
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+    __attribute__((target("ssse3"))) void Shuffle(std::uint8_t* to,
+                                                  const std::uint8_t* from) const {
+        for (std::size_t n = 0; n * block < destWidth_; ++n) {
+            const __m128i pixels =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + loads_[n].start));
+            const __m128i picks = _mm_load_si128(reinterpret_cast<const __m128i*>(picks_[n]));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + loads_[n].at),
+                             _mm_shuffle_epi8(pixels, picks));
+        }
+    }
+
+    struct Load {
+        std::size_t at;    // the block's first destination pixel
+        std::size_t start; // the first source pixel loaded for it
+    };
+    bool shuffled_ = false;
+    Load loads_[widest / block];
+    alignas(16) std::uint8_t picks_[widest / block][block];
+#endif
+    std::size_t destWidth_;
+    std::uint64_t xStep_;
+};
+
 void StretchRect(const IndexedSurface& dest, const Rect& destRect, const IndexedSurface& src,
                  const Rect& srcRect) {
     const std::uint64_t xStep = SampleStep(srcRect.Width(), destRect.Width());
     const std::uint64_t yStep = SampleStep(srcRect.Height(), destRect.Height());
     const auto destWidth = static_cast<std::size_t>(destRect.Width());
+    const RowSamples samples(static_cast<std::size_t>(srcRect.Width()), destWidth, xStep);
     std::uint64_t sy = 0;
     for (std::int32_t dy = destRect.top; dy < destRect.bottom;) {
         const auto row = static_cast<std::int32_t>(sy >> 16);
         std::uint8_t* to = PixelAt(dest, destRect.left, dy);
-        const std::uint8_t* from = PixelAt(src, srcRect.left, srcRect.top + row);
-        std::uint64_t sx = 0;
-        for (std::size_t dx = 0; dx < destWidth; ++dx, sx += xStep) {
-            to[dx] = from[sx >> 16];
-        }
+        samples.StretchRow(to, PixelAt(src, srcRect.left, srcRect.top + row));
         // The rows below that take the same source row (a stretch down repeats each one) are
         // copies of this one, all made in one call.
         std::size_t repeats = 0;

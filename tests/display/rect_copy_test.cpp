@@ -133,4 +133,54 @@ TEST(RectCopy, StretchSamplesLikeDirectDraw) {
     EXPECT_EQ(At(band, 319, 0), 37);
 }
 
+struct StretchCase {
+    const char* name;
+    Rect srcRect;  // on a 1200x20 source
+    Rect destRect; // on a 1200x60 destination
+};
+
+// A widening stretch of at least 16 source pixels and at most 1024 destination pixels is made
+// 16 pixels at a time from shuffled loads, the last block overlapping the one before; every
+// other stretch takes one pixel at a time.
+const StretchCase stretchCases[] = {
+    {"the big scroller's band", {0, 0, 38, 7}, {0, 0, 320, 50}},
+    {"16 pixels into 17", {3, 2, 19, 5}, {5, 1, 22, 9}},
+    {"16 pixels into 16, taller", {0, 0, 16, 3}, {7, 0, 23, 10}},
+    {"ending at the source's last column", {1163, 0, 1200, 20}, {1, 3, 334, 60}},
+    {"20 pixels into 1024", {5, 1, 25, 6}, {176, 0, 1200, 13}},
+    {"40 pixels into 1100", {0, 0, 40, 4}, {9, 2, 1109, 7}},
+    {"15 pixels into 320", {0, 0, 15, 7}, {0, 0, 320, 50}},
+    {"narrowing 320 into 37", {11, 0, 331, 20}, {2, 0, 39, 9}},
+};
+
+// Every stretch must take the samples of the 16.16 stepping in the header and touch nothing
+// outside its destination rectangle.
+TEST(RectCopy, StretchesOfEveryKindTakeTheSteppedSamples) {
+    IndexedSurface src = MakeSurface(1200, 20, 3);
+    FillPattern(src, 4);
+    for (const StretchCase& stretch : stretchCases) {
+        SCOPED_TRACE(stretch.name);
+        IndexedSurface dest = MakeSurface(1200, 60, 7);
+        FillPattern(dest, 9);
+        const auto before = Snapshot(dest);
+        const Rect& from = stretch.srcRect;
+        const Rect& to = stretch.destRect;
+        ASSERT_EQ(RectCopy(dest, to, src, from), statusOk);
+        const auto xStep = (static_cast<std::uint64_t>(from.Width()) << 16) / to.Width();
+        const auto yStep = (static_cast<std::uint64_t>(from.Height()) << 16) / to.Height();
+        for (std::int32_t y = 0; y < 60; ++y) {
+            for (std::int32_t x = 0; x < 1200; ++x) {
+                std::uint8_t expected = SnapshotAt(before, dest, x, y);
+                if (x >= to.left && x < to.right && y >= to.top && y < to.bottom) {
+                    const auto sx = static_cast<std::int32_t>(((x - to.left) * xStep) >> 16);
+                    const auto sy = static_cast<std::int32_t>(((y - to.top) * yStep) >> 16);
+                    expected = At(src, from.left + sx, from.top + sy);
+                }
+                ASSERT_EQ(At(dest, x, y), expected) << x << "," << y;
+            }
+        }
+        EXPECT_TRUE(PaddingIntact(dest));
+    }
+}
+
 } // namespace
