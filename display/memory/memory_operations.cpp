@@ -219,9 +219,6 @@ std::uint64_t SampleStep(std::int32_t srcSize, std::int32_t destSize) {
 // The loads and shuffles are worked out once for the whole stretch.
 class RowSamples {
 public:
-    static constexpr std::size_t block = 16;
-    static constexpr std::size_t widest = 1024;
-
     RowSamples(std::size_t srcWidth, std::size_t destWidth, std::uint64_t xStep)
         : destWidth_(destWidth), xStep_(xStep) {
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
@@ -260,6 +257,9 @@ public:
 
 private:
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+    static constexpr std::size_t block = 16;
+    static constexpr std::size_t widest = 1024;
+
     __attribute__((target("ssse3"))) void Shuffle(std::uint8_t* to,
                                                   const std::uint8_t* from) const {
         for (std::size_t n = 0; n * block < destWidth_; ++n) {
