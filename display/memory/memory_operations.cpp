@@ -82,10 +82,11 @@ inline void CopyKeyedBlock(std::uint8_t* __restrict dest, const std::uint8_t* __
 
 // The common case, a keyed copy between two different surfaces, in blocks of 64 pixels (the
 // 320-pixel rows of the overlay and the scrollers) and then of 16, with the select done for the
-// whole rectangle in one call. With AVX-512 the 64-pixel select is a compare into a mask and a
-// masked store; its 16-pixel form, a masked load and a store, costs twice what AVX2's blend does,
-// so narrow copies (the 16-pixel columns and letter cells) have a function of their own that
-// stops at AVX2.
+// whole rectangle in one call. With AVX-512 a block's select is a compare into a mask and a
+// masked store of the source. Narrow copies (the 16-pixel columns and letter cells) have a
+// function of their own: compiled beside the 64-pixel blocks, GCC makes the 16-pixel select a
+// masked load of the destination and a full store instead (the six columns of the vertical
+// scroller then take 1,400 ns instead of 1,000).
 template <std::size_t widest>
 inline void CopyKeyedRows(std::uint8_t* __restrict dest, std::size_t destPitch,
                           const std::uint8_t* __restrict src, std::size_t srcPitch,
@@ -125,7 +126,7 @@ void CopyKeyedRectWide(std::uint8_t* __restrict dest, std::size_t destPitch,
 }
 
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-__attribute__((target_clones("avx2", "default")))
+__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #endif
 void CopyKeyedRectNarrow(std::uint8_t* __restrict dest, std::size_t destPitch,
                          const std::uint8_t* __restrict src, std::size_t srcPitch,
