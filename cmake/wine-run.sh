@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Runs Windows programs under Wine, in a virtual desktop, and returns the program's exit code.
 #   wine-run.sh --state DIR program.exe [arguments...]   run one program
-#   wine-run.sh --state DIR --start-session SLOTS        start SLOTS shared places to run in
-#   wine-run.sh --state DIR --stop-session               end them
+#   wine-run.sh --state DIR --start-session SLOTS KEEPER  start SLOTS shared places to run in
+#   wine-run.sh --state DIR --stop-session                end them
 #
-# A place to run is an X server (Xvfb), a Wine prefix and its wineserver. Making one costs
-# about two seconds, most of a short test, so the test suite starts a few once (a ctest fixture)
-# and each program takes a free one for the time it runs: it has the display, the desktop and
-# the sound device to itself, as with a place of its own. After each program the place is
-# checked: if anything of it still runs, the server is started again. Without a session (or for a desktop other than the session's) a
-# program gets a place of its own that ends with it.
+# A place to run is an X server (Xvfb), a Wine prefix, its wineserver and its virtual desktop.
+# Making one costs about two seconds, most of a short test, so the test suite starts a few once
+# (a ctest fixture) and each program takes a free one for the time it runs: it has the display,
+# the desktop and the sound device to itself, as with a place of its own. The desktop stays
+# open between programs, held by KEEPER (tests/cmake/desktop_keeper.cpp): otherwise Wine would
+# close it a second after each program and open it again for the next. After each program the
+# place is checked: if any process of it other than Wine's own still runs, or the desktop is
+# not at its size, the server ends and the next program gets a new one. Without a session (or
+# for a desktop other than the session's) a program gets a place of its own that ends with it.
 #
 # DIR holds the prefixes: one made once with wineboot and reused, and hard-linked copies of it
 # for the session's places and for other desktops. The desktop is set in the prefix's registry, so a plain `wine program.exe` gets it
@@ -26,7 +29,7 @@ set -uo pipefail
 
 usage() {
     echo "usage: wine-run.sh --state DIR program.exe [arguments...]" >&2
-    echo "       wine-run.sh --state DIR --start-session SLOTS | --stop-session" >&2
+    echo "       wine-run.sh --state DIR --start-session SLOTS KEEPER | --stop-session" >&2
     exit 2
 }
 
@@ -151,6 +154,8 @@ stop_session() {
 
 start_session() {
     local slots=$1
+    # The keeper as Wine names it: the Unix path on drive Z:.
+    echo "Z:$(realpath "$2")" >"$state/keeper"
     exec 9>"$state/lock"
     flock -x 9
     stop_session
@@ -179,14 +184,69 @@ start_session() {
     touch "$session/running"
 }
 
-# The virtual desktop closes with the last program that shows a window in it. One still open a
-# second after the program ended means something of it still runs (a process it started, a box,
-# a mode it changed).
-desktop_is_closed() {
+# Wine's own processes, which serve every program of a prefix and stay with its server.
+wine_services="services.exe winedevice.exe plugplay.exe svchost.exe rpcss.exe explorer.exe"
+
+# The Windows processes of the prefix in WINEPREFIX other than Wine's own and the keeper, a line
+# each. Wine gives a Windows process the Windows path of its program as its command line.
+programs_in_place() {
+    local environ pid name
+    for environ in $(grep -lzx -- "WINEPREFIX=$WINEPREFIX" /proc/[0-9]*/environ 2>/dev/null); do
+        pid=${environ#/proc/}
+        pid=${pid%/environ}
+        [ "$pid" = "$(cat "$slot/keeper.pid" 2>/dev/null)" ] && continue
+        grep -qa '^[A-Za-z]:\\' "/proc/$pid/cmdline" 2>/dev/null || continue
+        name=$(cat "/proc/$pid/comm" 2>/dev/null) || continue
+        case " $wine_services " in
+        *" $name "*) ;;
+        *) echo "$pid $name" ;;
+        esac
+    done
+}
+
+desktop_window() {
+    xwininfo -root -tree 2>/dev/null | grep "Wine desktop"
+}
+
+# The desktop is at the session's size: a program that changed the display mode gave it back.
+desktop_at_its_size() {
+    desktop_window | grep -q " $session_desktop+"
+}
+
+# Gives the display its own mode again, as Windows does when a program that changed it ends
+# (Wine keeps it).
+restore_mode() {
+    wine "$(cat "$state/keeper")" restore-mode </dev/null >/dev/null 2>&1 8>&- &&
+        desktop_at_its_size
+}
+
+# Within a second of the program's end nothing of it still runs (a process it started, a box),
+# and the display has its own mode.
+place_is_clean() {
+    local _
     for _ in $(seq 20); do
-        xwininfo -root -tree 2>/dev/null | grep -q "Wine desktop" || return 0
+        [ -z "$(programs_in_place)" ] && break
         sleep 0.05
     done
+    [ -z "$(programs_in_place)" ] || return 1
+    desktop_at_its_size || restore_mode
+}
+
+# Starts the keeper unless it runs already, and waits for the desktop it opens (at the size the
+# registry gives, or else at the mode Wine kept from an earlier program, which is given back).
+keep_desktop_open() {
+    if kill -0 "$(cat "$slot/keeper.pid" 2>/dev/null)" 2>/dev/null; then
+        return 0
+    fi
+    wine "$(cat "$state/keeper")" </dev/null >/dev/null 2>&1 7>&- 8>&- 9>&- &
+    echo $! >"$slot/keeper.pid"
+    for _ in $(seq 600); do
+        desktop_window >/dev/null && break
+        sleep 0.05
+    done
+    desktop_at_its_size || restore_mode && return 0
+    echo "wine-run: the desktop did not open at $session_desktop" >&2
+    desktop_window >&2
     return 1
 }
 
@@ -221,15 +281,16 @@ run_in_session() {
     }
     trap finish EXIT
     start_wineserver
+    keep_desktop_open || exit 125
 
-    # Processes the program starts (the desktop's explorer) may outlive it: none gets the lock.
+    # Processes the program starts may outlive it: none gets the lock.
     wine "$@" </dev/null >"$run_dir/stdout" 2>"$run_dir/stderr" 8>&-
     status=$?
     program_ended=yes
-    if ! desktop_is_closed; then
-        # Whatever the program left behind ends with the server; the next program gets a new one.
+    if ! place_is_clean; then
+        # Whatever the program left behind ends with the server and the keeper; the next
+        # program gets a new server and desktop.
         stop_wineserver
-        start_wineserver
     fi
     cat "$run_dir/stdout"
     cat "$run_dir/stderr" >&2
@@ -281,8 +342,8 @@ trap 'exit 141' PIPE
 
 case "$1" in
 --start-session)
-    [ $# -eq 2 ] || usage
-    start_session "$2"
+    [ $# -eq 3 ] || usage
+    start_session "$2" "$3"
     ;;
 --stop-session)
     exec 9>"$state/lock"
