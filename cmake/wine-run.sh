@@ -75,21 +75,35 @@ stop_xvfb() {
     fi
 }
 
-# Makes the base prefix once, with the session's desktop. Needs DISPLAY and the base lock.
+# What the base prefix's registry is given (the record in $state/settings says what it has).
+base_settings="desktop $session_desktop, no Direct3D command thread"
+
+# Makes the base prefix once, with its settings. Needs DISPLAY and the base lock.
 prepare_base_prefix() {
     export WINEPREFIX="$base_prefix"
     if [ ! -f "$WINEPREFIX/.vornix-ready" ]; then
         rm -rf "$WINEPREFIX"
         wineboot -i >"$state/wineboot.log" 2>&1 </dev/null
         wineserver -w
-        rm -f "$state/desktop"
+        rm -f "$state/settings"
     fi
-    # Set once, and again should anything have changed it (the record says).
-    if [ "$(cat "$state/desktop" 2>/dev/null)" != "$session_desktop" ]; then
+    # Set once, and again should anything have changed them (the record says).
+    if [ "$(cat "$state/settings" 2>/dev/null)" != "$base_settings" ]; then
         set_desktop "$session_desktop"
-        echo "$session_desktop" >"$state/desktop"
+        set_direct3d
+        echo "$base_settings" >"$state/settings"
         touch "$WINEPREFIX/.vornix-ready"
     fi
+}
+
+# Wine's Direct3D, under DirectDraw, hands its work to a command thread that polls for more and
+# keeps a whole core busy for as long as the program runs (the demo: 95% of a core with it, 8%
+# without); the work is the same on the program's own thread. On two cores that polling took
+# the time the tests beside it needed.
+set_direct3d() {
+    wine reg add 'HKCU\Software\Wine\Direct3D' /v csmt /t REG_DWORD /d 0 /f \
+        >>"$state/wineboot.log" 2>&1 </dev/null
+    wineserver -w
 }
 
 # The desktop of the prefix in WINEPREFIX, in its registry.
@@ -161,7 +175,7 @@ start_session() {
     stop_session
     mkdir -p "$session"
     if [ ! -f "$base_prefix/.vornix-ready" ] ||
-        [ "$(cat "$state/desktop" 2>/dev/null)" != "$session_desktop" ]; then
+        [ "$(cat "$state/settings" 2>/dev/null)" != "$base_settings" ]; then
         local prep="$session/prepare"
         mkdir -p "$prep"
         start_xvfb "$prep" || exit 125
