@@ -22,6 +22,7 @@
 # A wineserver keeps the pipes it inherits open until it ends, so servers are started on their
 # own and the program's output goes to files, which are printed once the program has ended.
 #
+# VORNIX_WINE_PLACE (1 to SLOTS) runs the program in that place of the session, once it is free.
 # VORNIX_WINE_DESKTOP (default 640x480) sets the desktop size; "none" runs the program without
 # a virtual desktop, where DirectDraw cannot change the mode. The program finds a folder of its
 # run's own in VORNIX_RUN_DIR (a Unix path), removed when it ends.
@@ -266,9 +267,10 @@ keep_desktop_open() {
 
 run_in_session() {
     local slot="" k
-    # The first free slot; each slot's lock is held for the whole run.
+    # The first free slot, or the one VORNIX_WINE_PLACE names; each slot's lock is held for the
+    # whole run.
     while [ -z "$slot" ]; do
-        for k in "$session"/slot-*; do
+        for k in "$session"/slot-${VORNIX_WINE_PLACE:-*}; do
             exec 8>"$k/lock"
             if flock -n 8; then
                 slot=$k
