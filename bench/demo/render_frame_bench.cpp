@@ -4,8 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -13,6 +11,7 @@
 #include "app/cleanup.h"
 #include "app/headless/shell.h"
 #include "app/init_app.h"
+#include "bench/ratio_reporter.h"
 #include "demo/background_pans.h"
 #include "demo/bouncing_lines.h"
 #include "demo/horizontal_scroller.h"
@@ -130,27 +129,6 @@ void BM_RenderFramePaired(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFramePaired);
 
-// Keeps each benchmark's time per iteration so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median, reported after the single runs, is the one kept.
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (single || median) {
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
-                for (const auto& [name, counter] : run.counters) {
-                    ratios[name] = counter.value;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> ratios;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -167,10 +145,7 @@ int main(int argc, char** argv) {
         std::printf("frame bytes %zu; RenderFrame / memcpy = %.2f (goal <= 2)\n", frameBytes,
                     frame->second / copy->second);
     }
-    const auto paired = reporter.ratios.find("frame_per_memcpy");
-    if (paired != reporter.ratios.end()) {
-        std::printf("RenderFrame / memcpy, measured in pairs = %.2f (goal <= 2)\n", paired->second);
-    }
+    reporter.PrintPaired("RenderFrame / memcpy", "frame_per_memcpy", 2);
     benchmark::Shutdown();
     Cleanup(platform);
     return 0;

@@ -11,13 +11,13 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
-#include <map>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <xmp.h>
 
+#include "bench/ratio_reporter.h"
 #include "player.h"
 
 namespace {
@@ -195,32 +195,6 @@ void BM_SongPaired(benchmark::State& state) {
 }
 BENCHMARK(BM_SongPaired)->Unit(benchmark::kMillisecond);
 
-// Keeps the paired ratios so they can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median, reported after the single runs, is the one kept.
-        for (const Run& run : runs) {
-            const bool single = run.run_type == Run::RT_Iteration;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (single || median) {
-                for (const auto& [name, counter] : run.counters) {
-                    ratios[name] = counter.value;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintPaired(const char* what, const char* counter) const {
-        const auto ratio = ratios.find(counter);
-        if (ratio != ratios.end()) {
-            std::printf("%s, measured in pairs: %s = %.3f (goal <= 1.05)\n", what, counter,
-                        ratio->second);
-        }
-    }
-    std::map<std::string, double> ratios;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -236,9 +210,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, arguments.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintPaired("live mixing", "plugin_per_bare");
-    reporter.PrintPaired("offline song, streamed", "streamed_per_bare");
-    reporter.PrintPaired("offline song, one block (as before)", "one_block_per_bare");
+    reporter.PrintPaired("live mixing", "plugin_per_bare", 1.05);
+    reporter.PrintPaired("offline song, streamed", "streamed_per_bare", 1.05);
+    reporter.PrintPaired("offline song, one block (as before)", "one_block_per_bare", 1.05);
     benchmark::Shutdown();
     return 0;
 }
