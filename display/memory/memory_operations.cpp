@@ -5,8 +5,14 @@
 
 #include "display/memory/line_rasteriser.h"
 
+// On x86-64 Linux the loader picks, for a function marked WIDEST_VECTORS, the widest vectors the
+// processor has, and the stretch chooses its shuffle at run time.
 #if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define VORNIX_X86_VECTORS
 #include <immintrin.h>
+#define WIDEST_VECTORS __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
+#else
+#define WIDEST_VECTORS
 #endif
 
 namespace memory {
@@ -115,19 +121,14 @@ inline void CopyKeyedRows(std::uint8_t* __restrict dest, std::size_t destPitch,
     }
 }
 
-// On x86-64 Linux the loader picks the widest vectors the processor has.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
+WIDEST_VECTORS
 void CopyKeyedRectWide(std::uint8_t* __restrict dest, std::size_t destPitch,
-                       const std::uint8_t* __restrict src, std::size_t srcPitch,
-                       std::size_t count, std::size_t rows, std::uint8_t key) {
+                       const std::uint8_t* __restrict src, std::size_t srcPitch, std::size_t count,
+                       std::size_t rows, std::uint8_t key) {
     CopyKeyedRows<64>(dest, destPitch, src, srcPitch, count, rows, key);
 }
 
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
+WIDEST_VECTORS
 void CopyKeyedRectNarrow(std::uint8_t* __restrict dest, std::size_t destPitch,
                          const std::uint8_t* __restrict src, std::size_t srcPitch,
                          std::size_t count, std::size_t rows, std::uint8_t key) {
@@ -149,9 +150,7 @@ void CopyKeyedRectDistinct(std::uint8_t* dest, std::size_t destPitch, const std:
 // 320 bytes it moves. A row of 64 bytes or more ends with the block that ends it, overlapping
 // the one before, so no row calls memcpy for its last few bytes. srcPitch may be 0, which copies
 // one row into each of rows rows.
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
-__attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#endif
+WIDEST_VECTORS
 void CopyRectDistinct(std::uint8_t* __restrict dest, std::size_t destPitch,
                       const std::uint8_t* __restrict src, std::size_t srcPitch, std::size_t count,
                       std::size_t rows) {
@@ -222,7 +221,7 @@ class RowSamples {
 public:
     RowSamples(std::size_t srcWidth, std::size_t destWidth, std::uint64_t xStep)
         : destWidth_(destWidth), xStep_(xStep) {
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#if defined(VORNIX_X86_VECTORS)
         shuffled_ = srcWidth >= block && destWidth >= srcWidth && destWidth <= widest &&
                     __builtin_cpu_supports("ssse3");
         if (!shuffled_) {
@@ -244,7 +243,7 @@ public:
     }
 
     void StretchRow(std::uint8_t* to, const std::uint8_t* from) const {
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#if defined(VORNIX_X86_VECTORS)
         if (shuffled_) {
             Shuffle(to, from);
             return;
@@ -257,7 +256,7 @@ public:
     }
 
 private:
-#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#if defined(VORNIX_X86_VECTORS)
     static constexpr std::size_t block = 16;
     static constexpr std::size_t widest = 1024;
 
