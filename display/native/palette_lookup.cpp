@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-// On x86-64 the lookup can go through AVX-512 VBMI's byte permutes, chosen when the processor has
-// them. Left out on Windows, where GCC does not align the stack for spilled 64-byte registers.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(VORNIX_PORTABLE_PIXELS)
-#define VORNIX_BYTE_PERMUTES
+#if defined(VORNIX_BYTE_PERMUTES)
 #include <immintrin.h>
 #endif
 

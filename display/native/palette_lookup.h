@@ -7,6 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+// On x86-64 the lookup can go through AVX-512 VBMI's byte permutes, chosen when the processor has
+// them. Left out on Windows, where GCC does not align the stack for spilled 64-byte registers.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(_WIN32) && !defined(VORNIX_PORTABLE_PIXELS)
+#define VORNIX_BYTE_PERMUTES
+#endif
+
 using PixelTable = std::array<std::uint32_t, 256>;
 
 class PaletteLookup {
@@ -34,8 +40,8 @@ private:
     // the byte permutes then need not look up.
     bool sameFourth_ = false;
     PixelTable colours_{};
-    // The byte permutes' tables: byte b of every colour, for b from 0 to 3, 256 bytes each. Four
-    // 64-byte registers hold one of them, so the lookup reads no memory but the indices.
+    // The byte permutes' tables: byte b of every colour, for b from 0 to 3, 256 bytes each, as
+    // many bytes as four 64-byte registers hold; they stay in the L1 cache.
     alignas(64) std::array<std::uint8_t, 4 * 256> channels_{};
     // Elsewhere, the two pixels of every pair of neighbouring indices, in their order in memory:
     // one load and one store for two pixels. A lookup of one index at a time is bound by its loads

@@ -120,7 +120,7 @@ TEST(PaletteLookup, PicturesEqualTheReferenceRowByRow) {
 // The rows above go through the byte permutes wherever the processor has them; where it does
 // not, the tests say so rather than pass as if they had tried them.
 TEST(PaletteLookup, UsesTheBytePermutesWhereTheProcessorHasThem) {
-#if defined(VORNIX_PORTABLE_PIXELS) || !defined(__x86_64__) || !defined(__GNUC__) || defined(_WIN32)
+#if !defined(VORNIX_BYTE_PERMUTES)
     EXPECT_FALSE(PaletteLookup().UsesBytePermutes());
 #else
     __builtin_cpu_init();
