@@ -240,11 +240,13 @@ restore_mode() {
 place_is_clean() {
     local _
     for _ in $(seq 20); do
-        [ -z "$(programs_in_place)" ] && break
+        if [ -z "$(programs_in_place)" ]; then
+            desktop_at_its_size || restore_mode
+            return
+        fi
         sleep 0.05
     done
-    [ -z "$(programs_in_place)" ] || return 1
-    desktop_at_its_size || restore_mode
+    return 1
 }
 
 # Starts the keeper unless it runs already, and waits for the desktop it opens (at the size the

@@ -150,20 +150,6 @@ class SoundCapture {
 public:
     SoundCapture() { DeleteFileA(CapturedSoundFile().c_str()); }
     ~SoundCapture() { DeleteFileA(CapturedSoundFile().c_str()); }
-
-    // The samples the device was sent (16-bit stereo); none when it was never opened.
-    static std::vector<std::int16_t> Samples() {
-        std::vector<std::int16_t> samples;
-        if (std::FILE* file = std::fopen(CapturedSoundFile().c_str(), "rb")) {
-            std::int16_t buffer[4096];
-            std::size_t got = 0;
-            while ((got = std::fread(buffer, sizeof buffer[0], 4096, file)) > 0) {
-                samples.insert(samples.end(), buffer, buffer + got);
-            }
-            std::fclose(file);
-        }
-        return samples;
-    }
 };
 
 // The number of leading reference frames that equal the first one (the opening's still
@@ -239,7 +225,7 @@ TEST(VornixExe, ShowsTheDemoAndEndsWithEscape) {
 
     // The module from its first sample: at least the two seconds before the screenshots, less
     // the last buffer, which the device's reset may have cut short.
-    std::vector<std::int16_t> captured = sound.Samples();
+    std::vector<std::int16_t> captured = CapturedSamples();
     const std::size_t secondSamples = std::size_t{npmod32::kOutputRate} * 2;
     const std::size_t bufferSamples = secondSamples * 20 / 1000;
     ASSERT_GT(captured.size(), 2 * secondSamples) << "too little sound";
@@ -276,7 +262,7 @@ TEST(VornixExe, WithoutTheModuleRunsSilentlyAndEndsWithEscape) {
     RunUntilEscape(demo);
 
     std::size_t audible = 0;
-    for (const std::int16_t sample : sound.Samples()) {
+    for (const std::int16_t sample : CapturedSamples()) {
         audible += sample != 0;
     }
     EXPECT_EQ(audible, 0u) << "the demo made sound without a module";

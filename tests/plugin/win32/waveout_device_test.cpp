@@ -7,7 +7,6 @@
 
 #include <mmsystem.h>
 
-#include <cstdio>
 #include <vector>
 
 #include "captured_sound.h"
@@ -16,21 +15,6 @@
 #include "player.h"
 
 namespace {
-
-std::vector<std::int16_t> ReadCapturedSound() {
-    std::vector<std::int16_t> samples;
-    std::FILE* file = std::fopen(CapturedSoundFile().c_str(), "rb");
-    if (file == nullptr) {
-        return samples;
-    }
-    std::int16_t buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, sizeof buffer[0], 4096, file)) > 0) {
-        samples.insert(samples.end(), buffer, buffer + got);
-    }
-    std::fclose(file);
-    return samples;
-}
 
 TEST(WaveOutDevice, PlaysTheModuleAsRenderedOffline) {
     ASSERT_EQ(waveOutGetNumDevs(), 1u) << "the capturing device is not there";
@@ -49,7 +33,7 @@ TEST(WaveOutDevice, PlaysTheModuleAsRenderedOffline) {
     EXPECT_EQ(plugin.destroy(player), 1);
     FreeSharedLibrary(library);
 
-    auto captured = ReadCapturedSound();
+    auto captured = CapturedSamples();
     // When the device is reset, ALSA may fill the period it was writing with silence: that much
     // at the very end was not sent by the plug-in. No more than one of our buffers may go.
     const std::size_t bufferSamples = std::size_t{npmod32::kOutputRate} * 2 * 20 / 1000;
