@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "capture_error.h"
-#include "capture_options.h"
-#include "file_name_pattern.h"
 #include "fuzz/require.h"
+#include "tools/capture/capture_error.h"
+#include "tools/capture/capture_options.h"
+#include "tools/capture/file_name_pattern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> words(1);

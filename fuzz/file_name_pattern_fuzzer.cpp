@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "capture_error.h"
-#include "file_name_pattern.h"
 #include "fuzz/require.h"
+#include "tools/capture/capture_error.h"
+#include "tools/capture/file_name_pattern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) {

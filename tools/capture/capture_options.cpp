@@ -1,4 +1,4 @@
-#include "capture_options.h"
+#include "tools/capture/capture_options.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "capture_error.h"
-#include "file_name_pattern.h"
+#include "tools/capture/capture_error.h"
+#include "tools/capture/file_name_pattern.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "video_format.h"
+#include "tools/capture/video/video_format.h"
 
 inline constexpr std::uint32_t maximumFrameNumber = 1000000;
 

@@ -1,10 +1,10 @@
-#include "file_name_pattern.h"
+#include "tools/capture/file_name_pattern.h"
 
 #include <cctype>
 #include <cstdio>
 #include <string_view>
 
-#include "capture_error.h"
+#include "tools/capture/capture_error.h"
 
 FileNamePattern FileNamePattern::Parse(const std::string& pattern) {
     const auto problem = [&pattern](const std::string& why) {

@@ -11,7 +11,7 @@
 #include "assets/palette.h"
 #include "display/indexed_surface.h"
 #include "display/screen_size.h"
-#include "output_file.h"
+#include "tools/capture/output_file.h"
 
 inline constexpr std::uint32_t frameWidth = screenWidth;
 inline constexpr std::uint32_t frameHeight = screenHeight;

@@ -1,4 +1,4 @@
-#include "gif_writer.h"
+#include "tools/capture/gif_writer.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 
 #include <gif_lib.h>
 
-#include "picture_timing.h"
+#include "tools/capture/video/picture_timing.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "frame_writer.h"
-#include "output_file.h"
+#include "tools/capture/frame_writer.h"
+#include "tools/capture/output_file.h"
 
 struct GifFileType;
 

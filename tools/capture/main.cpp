@@ -16,13 +16,13 @@
 #include "app/headless/shell.h"
 #include "app/init_app.h"
 #include "assets/palette.h"
-#include "capture_error.h"
-#include "capture_options.h"
-#include "gif_writer.h"
-#include "png_writer.h"
-#include "progress_line.h"
-#include "raw_writer.h"
-#include "video_writer.h"
+#include "tools/capture/capture_error.h"
+#include "tools/capture/capture_options.h"
+#include "tools/capture/gif_writer.h"
+#include "tools/capture/png_writer.h"
+#include "tools/capture/progress_line.h"
+#include "tools/capture/raw_writer.h"
+#include "tools/capture/video/video_writer.h"
 
 namespace {
 

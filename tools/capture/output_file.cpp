@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "tools/capture/output_file.h"
 
 #include <cerrno>
 #include <climits>
@@ -11,8 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "capture_error.h"
 #include "music/platform_files.h"
+#include "tools/capture/capture_error.h"
 
 namespace {
 

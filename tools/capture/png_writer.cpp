@@ -1,4 +1,4 @@
-#include "png_writer.h"
+#include "tools/capture/png_writer.h"
 
 #include <cstdio>
 #include <utility>

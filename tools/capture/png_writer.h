@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "file_name_pattern.h"
-#include "frame_writer.h"
-#include "output_file.h"
+#include "tools/capture/file_name_pattern.h"
+#include "tools/capture/frame_writer.h"
+#include "tools/capture/output_file.h"
 
 class PngWriter : public FrameWriter {
 public:

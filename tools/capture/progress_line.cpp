@@ -1,4 +1,4 @@
-#include "progress_line.h"
+#include "tools/capture/progress_line.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "capture_options.h"
+#include "tools/capture/capture_options.h"
 
 class ProgressLine {
 public:

@@ -1,4 +1,4 @@
-#include "raw_writer.h"
+#include "tools/capture/raw_writer.h"
 
 #include <array>
 #include <cstdio>

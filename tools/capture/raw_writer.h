@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "frame_writer.h"
-#include "output_file.h"
+#include "tools/capture/frame_writer.h"
+#include "tools/capture/output_file.h"
 
 class RawWriter : public FrameWriter {
 public:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "display/native/picture_scaler.h"
-#include "video_picture.h"
+#include "tools/capture/video/video_picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "video_format.h"
+#include "tools/capture/video/video_format.h"
 
 #include <algorithm>
 #include <array>

@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "capture_options.h"
 #include "player.h"
+#include "tools/capture/capture_options.h"
 
 inline constexpr int soundtrackRate = npmod32::kOutputRate;
 static_assert(soundtrackRate % demoFramesPerSecond == 0);

@@ -1,4 +1,4 @@
-#include "picture_timing.h"
+#include "tools/capture/video/picture_timing.h"
 
 bool IsPictureFrame(std::uint32_t first, std::uint32_t number, int picturesPerSecond) {
     // number - first = floor(70k / rate) has a solution k exactly when the smallest candidate,

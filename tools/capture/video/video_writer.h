@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "capture_options.h"
-#include "frame_writer.h"
-#include "output_file.h"
+#include "tools/capture/capture_options.h"
+#include "tools/capture/frame_writer.h"
+#include "tools/capture/output_file.h"
 
 struct AVCodec;
 

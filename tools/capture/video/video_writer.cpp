@@ -1,4 +1,4 @@
-#include "video_writer.h"
+#include "tools/capture/video/video_writer.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,10 +18,10 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
-#include "capture_error.h"
-#include "picture_timing.h"
-#include "soundtrack.h"
-#include "video_picture.h"
+#include "tools/capture/capture_error.h"
+#include "tools/capture/video/picture_timing.h"
+#include "tools/capture/video/soundtrack.h"
+#include "tools/capture/video/video_picture.h"
 
 namespace {
 

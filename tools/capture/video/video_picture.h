@@ -17,7 +17,7 @@ extern "C" {
 #include <libavutil/pixfmt.h>
 }
 
-#include "frame_writer.h"
+#include "tools/capture/frame_writer.h"
 
 inline constexpr int largestVideoWidth = 1920;
 inline constexpr int largestVideoHeight = 1440;

@@ -1,6 +1,6 @@
-#include "soundtrack.h"
+#include "tools/capture/video/soundtrack.h"
 
-#include "capture_error.h"
+#include "tools/capture/capture_error.h"
 
 Soundtrack::Soundtrack(const std::string& modulePath)
     : renderer(npmod32::ParseOptions(npmod32::kDemoOptions)) {

@@ -1,4 +1,4 @@
-#include "video_picture.h"
+#include "tools/capture/video/video_picture.h"
 
 #include <algorithm>
 #include <cmath>
