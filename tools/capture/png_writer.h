@@ -18,7 +18,7 @@ public:
 
 private:
     FileNamePattern pattern;
-    std::vector<std::uint8_t> colourMap; // red, green, blue for each entry
+    Palette colours;
     // Finished files under their temporary names, removed with their OutputFile unless the
     // whole run succeeds.
     std::vector<OutputFile> writtenFiles;
