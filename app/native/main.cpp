@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
         std::fputs(optionsHelp, stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs(versionText, stdout);
+        return 0;
+    }
     NativePlatform platform(options.display);
     const int exitCode = RunProgram(platform);
     SDL_Quit();

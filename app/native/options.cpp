@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "app/version.h"
+
 const char* const optionsHelp =
     "Usage: vornix [OPTION]...\n"
     "Shows the demo full screen with its music; Escape ends it, Alt+Enter switches between\n"
@@ -12,7 +14,14 @@ const char* const optionsHelp =
     "                           auto (the default) takes cpu where the renderer is a\n"
     "                           software one (llvmpipe, softpipe, swrast)\n"
     "  --verbose                say on stderr which renderer was taken, and why\n"
-    "  --help                   show this text and end\n";
+    "  --help                   show this text and end\n"
+    "  --version                show the version and licence and end\n";
+
+const char* const versionText =
+    "vornix " VORNIX_VERSION "\n"
+    "Copyright 2026 The Vornix developers.\n"
+    "Free software under the MIT licence (the file LICENSE); the libraries it uses are under\n"
+    "their own licences, listed in its notices.\n";
 
 namespace {
 
@@ -40,6 +49,8 @@ std::variant<NativeOptions, std::string> ParseOptions(int argc, const char* cons
         const std::string argument = argv[index];
         if (argument == "--help") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--verbose") {
             options.display.verbose = true;
         } else if (argument == "--renderer" || argument.rfind("--renderer=", 0) == 0) {

@@ -10,6 +10,7 @@
 struct NativeOptions {
     DisplayOptions display;
     bool help = false;
+    bool version = false;
 };
 
 // The options, or the one-line reason they cannot be used.
@@ -17,3 +18,6 @@ std::variant<NativeOptions, std::string> ParseOptions(int argc, const char* cons
 
 // What --help prints.
 extern const char* const optionsHelp;
+
+// What --version prints: the version and the licence.
+extern const char* const versionText;

@@ -869,9 +869,10 @@ def test_alt_enter_presses_are_coalesced():
 
 
 def test_options_are_read_in_one_place():
-    """--help lists the options; anything else the program does not know is one line on stderr
-    and exit status 2, before anything is shown; --verbose says which renderer was taken."""
-    usage = [(["--help"], 0), (["--bogus"], 2), (["--renderer"], 2), (["--renderer", "fast"], 2),
+    """--help lists the options and --version names the release; anything else the program
+    does not know is one line on stderr and exit status 2, before anything is shown; --verbose
+    says which renderer was taken."""
+    usage = [(["--help"], 0), (["--version"], 0), (["--bogus"], 2), (["--renderer"], 2), (["--renderer", "fast"], 2),
              (["--verbose", "extra"], 2), (["--renderer=cpu", "-v"], 2)]
     for options, expected in usage:
         result = subprocess.run([os.path.join(RUNTIME_DIR, "vornix"), *options], cwd=RUNTIME_DIR,
@@ -879,8 +880,12 @@ def test_options_are_read_in_one_place():
                                 text=True, timeout=20)
         check(result.returncode == expected,
               f"{options}: exit status {result.returncode}, expected {expected}")
-        if expected == 0:
-            for option in ("--renderer", "--verbose", "--help"):
+        if options == ["--version"]:
+            check(result.stdout.startswith(f"vornix {os.environ['VORNIX_VERSION']}\n"),
+                  f"--version: {result.stdout!r}")
+            check(result.stderr == "", f"--version: stderr {result.stderr!r}")
+        elif expected == 0:
+            for option in ("--renderer", "--verbose", "--help", "--version"):
                 check(option in result.stdout, f"--help does not list {option}: {result.stdout!r}")
             check(result.stderr == "", f"--help: stderr {result.stderr!r}")
         else:

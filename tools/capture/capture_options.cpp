@@ -41,6 +41,7 @@ Options:
                        plays it, or else the one beside this program)
   --video-format EXT   mp4, webm or mkv, whatever the name of the video
   --help               show this text and exit
+  --version            show the version and licence and exit
 
 At least one of --raw, --palette, --png, --gif and --video is required, each naming a file of its own.
 Each file is written under a temporary name in its own folder, and all are renamed into place
@@ -249,6 +250,8 @@ CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments) {
                 throw CaptureError("option '" + option + "' takes no value");
             }
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--frames") {
             if (framesGiven) {
                 throw CaptureError("option '--frames' given twice");
@@ -299,7 +302,7 @@ CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments) {
             throw CaptureError("unexpected argument '" + option + "' (see --help)");
         }
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return options;
     }
     for (const auto* path : {&options.palettePath, &options.gifPath}) {

@@ -32,6 +32,7 @@ struct VideoOptions {
 
 struct CaptureOptions {
     bool help = false;
+    bool version = false;
     FrameRange frames;
     std::optional<std::string> rawPath; // "-" is standard output
     std::optional<std::string> palettePath;
@@ -41,8 +42,8 @@ struct CaptureOptions {
     VideoOptions video;
 };
 
-// Throws CaptureError naming the first problem. A request for help is returned as is, without
-// the check that some output was chosen.
+// Throws CaptureError naming the first problem. A request for help or the version is returned
+// as is, without the check that some output was chosen.
 CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments);
 
 // Parses "FIRST-LAST" or "N"; throws CaptureError.

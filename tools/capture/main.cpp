@@ -15,6 +15,7 @@
 
 #include "app/headless/shell.h"
 #include "app/init_app.h"
+#include "app/version.h"
 #include "assets/palette.h"
 #include "tools/capture/capture_error.h"
 #include "tools/capture/capture_options.h"
@@ -61,6 +62,14 @@ void CatchInterrupts() {
     std::raise(signalNumber);
     std::_Exit(128 + signalNumber);
 }
+
+// The licence of this program as built: Debian's FFmpeg is built with GPL parts (libx264).
+const char* const versionText =
+    "vornix-capture " VORNIX_VERSION "\n"
+    "Copyright 2026 The Vornix developers.\n"
+    "Its own code is free software under the MIT licence (the file LICENSE). It links FFmpeg's\n"
+    "libraries built with GPL parts (libx264), so this program as a whole is under the\n"
+    "GNU General Public License, version 2 or later.\n";
 
 void Complain(const char* message) {
     std::fprintf(stderr, "vornix-capture: %s\n", message);
@@ -166,6 +175,10 @@ int main(int argc, char** argv) {
             std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
         if (options.help) {
             std::fputs(CaptureUsage(), stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::fputs(versionText, stdout);
             return 0;
         }
         return Capture(options);

@@ -95,6 +95,16 @@ TEST_F(CaptureToolTest, HelpDescribesEveryOption) {
     EXPECT_TRUE(FilesIn(folder).empty());
 }
 
+TEST_F(CaptureToolTest, VersionNamesTheReleaseAndTheLicence) {
+    const auto run = Capture({"--version"});
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_TRUE(run.standardOutput.starts_with("vornix-capture " VORNIX_PROJECT_VERSION "\n"))
+        << run.standardOutput;
+    EXPECT_NE(run.standardOutput.find("GNU General Public License"), std::string::npos);
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
 struct RefusedRequest {
     std::vector<std::string> arguments; // "{dir}" is the test's empty folder
     std::string message;                // after "vornix-capture: "; "{dir}" as above
