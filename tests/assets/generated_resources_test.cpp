@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,19 @@ constexpr std::array<ResourceFile, 6> resourceFiles{{
     {"vert.bmp", IDB_VERT, 640, 16, 1},
     {"palette.bmp", IDB_PALETTE, 1, 1, 8},
 }};
+
+// The program's icons, committed beside the resources: vornix-SIZE.png.
+const std::filesystem::path committedIcons =
+    std::filesystem::path(VORNIX_RESOURCE_DIR).parent_path() / "icons";
+
+// The files of a folder by name, with their bytes.
+std::map<std::string, std::vector<std::uint8_t>> FilesOf(const std::filesystem::path& folder) {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = ReadFileBytes(entry.path());
+    }
+    return files;
+}
 
 std::string ReadCommandOutput(const std::string& command) {
     std::string output;
@@ -63,6 +77,18 @@ TEST(GeneratedResources, GeneratorRecreatesEveryCommittedFile) {
     EXPECT_TRUE(ReadFileBytes(folder / "vobbel.mod") == ReadFileBytes(committedModule))
         << "vobbel.mod differs from what the generator writes; run vornix-generate assets and "
         << "commit the result";
+    // And the icons, the same sizes as committed.
+    const auto generatedIcons = FilesOf(folder / "icons");
+    const auto icons = FilesOf(committedIcons);
+    EXPECT_FALSE(icons.empty());
+    for (const auto& [name, bytes] : generatedIcons) {
+        EXPECT_TRUE(icons.contains(name) && icons.at(name) == bytes)
+            << "icons/" << name << " differs from what the generator draws; run vornix-generate "
+            << "assets and commit the result";
+    }
+    for (const auto& [name, bytes] : icons) {
+        EXPECT_TRUE(generatedIcons.contains(name)) << "icons/" << name << " is no longer drawn";
+    }
     std::filesystem::remove_all(folder);
 }
 
@@ -76,6 +102,15 @@ TEST(GeneratedResources, ImageMagickReadsSizeAndDepth) {
         EXPECT_EQ(described, std::to_string(file.width) + " " + std::to_string(file.height) + " " +
                                  std::to_string(file.depth))
             << file.name;
+    }
+    // Each icon is the square its name says, in colours from a palette.
+    for (const auto& [name, bytes] : FilesOf(committedIcons)) {
+        const std::string size =
+            name.substr(name.find('-') + 1, name.find('.') - name.find('-') - 1);
+        EXPECT_EQ(ReadCommandOutput("identify -format '%w %h %m %[type]' '" +
+                                    (committedIcons / name).string() + "'"),
+                  size + " " + size + " PNG Palette")
+            << name;
     }
 }
 
