@@ -5,12 +5,11 @@
 #include <optional>
 
 #include "app/platform.h"
+#include "demo/demo_facts.h"
 
 inline constexpr std::size_t baseDirCapacity = 4096;
 // The absolute path of the working directory, where the music module is looked up.
 extern char baseDir[baseDirCapacity];
-
-inline constexpr const char* moduleFileName = "vobbel.mod";
 
 // Loads the plug-in, builds the path tables, creates the windows, takes the display, shows the
 // main window, loads the assets, attaches the palette and starts the music. 1 when the demo is

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "demo/bouncing_lines.h"
+#include "demo/demo_facts.h"
 #include "display/drawing_operations.h"
 #include "display/surface_set.h"
 
@@ -14,8 +15,7 @@ LetterWaveState letterWaveState;
 namespace {
 
 constexpr int segmentLength = 360;
-constexpr int letterCount = 12;
-constexpr int letterSize = 16;
+constexpr auto letterSize = static_cast<int>(verticalFontCellSize);
 constexpr std::int32_t letterSpacing = 8;
 // Twelve steps of 8 less one: a frame that starts at s leaves the next one at s + 1 (or s - 1).
 constexpr std::int32_t frameRewind = letterCount * letterSpacing - 1;

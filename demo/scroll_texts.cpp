@@ -1,5 +1,7 @@
 #include "demo/scroll_texts.h"
 
+#include "demo/demo_facts.h"
+
 // The blank runs at the ends let each text scroll off the screen before it starts again.
 constexpr char topText[topTextLength + 1] =
     "HELLO AND WELCOME TO VORNIX! WHAT YOU ARE WATCHING IS A NEW BUILD OF A DEMO SCREEN AS IT "
@@ -44,28 +46,6 @@ static_assert(FillsItsArray(secondText, secondTextLength));
 static_assert(FillsItsArray(bigText, bigTextLength));
 static_assert(FillsItsArray(verticalText, verticalTextLength));
 
-// The cell number of a character, compared as a signed byte as the lookup always has been, so
-// bytes of 128 and above fall into the blank cell.
-std::int32_t GlyphCell(char character) {
-    const auto code = static_cast<std::int32_t>(static_cast<signed char>(character));
-    if (code >= 'A' && code <= 'Z') {
-        return code - 64;
-    }
-    if (code >= '0' && code <= '9') {
-        return code - 18;
-    }
-    switch (code) {
-    case '.':
-        return 27;
-    case '!':
-        return 28;
-    case '?':
-        return 29;
-    default:
-        return 0;
-    }
-}
-
 } // namespace
 
 char NextChar(TextCursor& cursor) {
@@ -78,9 +58,9 @@ char NextChar(TextCursor& cursor) {
 }
 
 std::int32_t GlyphOffset8(char character) {
-    return GlyphCell(character) * 8;
+    return GlyphCell(character) * static_cast<std::int32_t>(fontCellSize);
 }
 
 std::int32_t GlyphOffset16(char character) {
-    return GlyphCell(character) * 16;
+    return GlyphCell(character) * static_cast<std::int32_t>(verticalFontCellSize);
 }

@@ -7,7 +7,7 @@ VerticalScrollerState verticalScrollerState;
 
 namespace {
 
-constexpr std::int32_t glyphSize = 16;
+constexpr auto glyphSize = static_cast<std::int32_t>(verticalFontCellSize);
 constexpr std::int32_t columnHeight = screenRect.bottom;
 constexpr Rect columnRect{0, 0, glyphSize, columnHeight};
 // The shift stops at row 198, so row 199 keeps the row just entered: the two bottom rows always

@@ -13,14 +13,16 @@
 
 #include <chrono>
 
+#include "demo/demo_facts.h"
+
 class FrameClock {
 public:
     using Clock = std::chrono::steady_clock;
     using Duration = Clock::duration;
     using TimePoint = Clock::time_point;
 
-    static constexpr Duration tick =
-        std::chrono::duration_cast<Duration>(std::chrono::duration<double>(1.0 / 70.0));
+    static constexpr Duration tick = std::chrono::duration_cast<Duration>(
+        std::chrono::duration<double>(1.0 / demoFramesPerSecond));
     // Further behind than this (the window was dragged, the machine was suspended) the clock
     // starts again from now instead of racing through the missed frames.
     static constexpr int maxFramesBehind = 8;

@@ -1,5 +1,7 @@
 #include "display/surface_set.h"
 
+#include "demo/demo_facts.h"
+
 IndexedSurface primary;
 IndexedSurface backBuffer;
 IndexedSurface surface1;
@@ -16,17 +18,6 @@ IndexedSurface scrollResizeBuffer;
 IndexedSurface verticalScrollResizeBuffer;
 IndexedSurface tempBackBuffer;
 
-namespace {
-
-// The artworks are twice the screen each way. A glyph sheet holds forty cells side by side,
-// eight pixels wide, or sixteen on the vertical scroller's sheet.
-constexpr std::uint32_t artworkWidth = 2 * screenWidth;
-constexpr std::uint32_t artworkHeight = 2 * screenHeight;
-constexpr std::uint32_t glyphSheetWidth = 40 * 8;
-constexpr std::uint32_t verticalSheetWidth = 40 * 16;
-
-} // namespace
-
 // The two clear kinds end the same way (the whole surface is index 0); both are kept because the
 // Windows build issues the fill calls exactly as listed.
 const std::array<OffscreenSurfaceDescription, 13> offscreenSurfaces{{
@@ -34,14 +25,15 @@ const std::array<OffscreenSurfaceDescription, 13> offscreenSurfaces{{
      ClearAfterCreation::no},
     {&surface2, artworkWidth, artworkHeight, "Couldn't create offscreen surface 2.\nError = 0x%x",
      ClearAfterCreation::no},
-    {&sprites, 192, 16, "Couldn't create offscreen sprites.\nError = 0x%x", ClearAfterCreation::no},
-    {&font, glyphSheetWidth, 8, "Couldn't create offscreen font.\nError = 0x%x",
+    {&sprites, letterStripWidth, verticalFontCellSize,
+     "Couldn't create offscreen sprites.\nError = 0x%x", ClearAfterCreation::no},
+    {&font, glyphSheetWidth, fontCellSize, "Couldn't create offscreen font.\nError = 0x%x",
      ClearAfterCreation::no},
-    {&font2, glyphSheetWidth, 8, "Couldn't create offscreen font2.\nError = 0x%x",
+    {&font2, glyphSheetWidth, fontCellSize, "Couldn't create offscreen font2.\nError = 0x%x",
      ClearAfterCreation::no},
-    {&font3, glyphSheetWidth, 8, "Couldn't create offscreen font3.\nError = 0x%x",
+    {&font3, glyphSheetWidth, fontCellSize, "Couldn't create offscreen font3.\nError = 0x%x",
      ClearAfterCreation::no},
-    {&verticalFont, verticalSheetWidth, 16,
+    {&verticalFont, verticalSheetWidth, verticalFontCellSize,
      "Couldn't create offscreen vertical font.\nError = 0x%x", ClearAfterCreation::no},
     {&scrollBuffer, screenWidth, 8, "Couldn't create offscreen scroll buffer.\nError = 0x%x",
      ClearAfterCreation::wholeSurface},

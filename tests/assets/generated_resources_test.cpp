@@ -72,9 +72,7 @@ TEST(GeneratedResources, GeneratorRecreatesEveryCommittedFile) {
             << "assets and commit the result";
     }
     // The same run writes the music module, which must be the committed one too.
-    const std::filesystem::path committedModule =
-        std::filesystem::path(VORNIX_RESOURCE_DIR).parent_path() / "vobbel.mod";
-    EXPECT_TRUE(ReadFileBytes(folder / "vobbel.mod") == ReadFileBytes(committedModule))
+    EXPECT_TRUE(ReadFileBytes(folder / "vobbel.mod") == ReadFileBytes(VOBBEL_MODULE))
         << "vobbel.mod differs from what the generator writes; run vornix-generate assets and "
         << "commit the result";
     // And the icons, the same sizes as committed.

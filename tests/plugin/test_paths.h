@@ -11,7 +11,7 @@ inline std::string PluginLibraryPath() {
 }
 // The demo's own module, as committed.
 inline std::string VobbelModulePath() {
-    return VORNIX_SOURCE_DIR "/assets/vobbel.mod";
+    return VOBBEL_MODULE;
 }
 // Debian's tecnoballz-data: modules written by others, never copied into the repository.
 inline std::filesystem::path TecnoballzMusicDir() {

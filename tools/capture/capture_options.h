@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "demo/demo_facts.h"
 #include "tools/capture/video/video_format.h"
 
 inline constexpr std::uint32_t maximumFrameNumber = 1000000;
@@ -17,7 +18,6 @@ struct FrameRange {
     std::uint32_t Count() const { return last - first + 1; }
 };
 
-inline constexpr int demoFramesPerSecond = 70;
 inline constexpr int maximumVideoScale = 12;
 
 struct VideoOptions {

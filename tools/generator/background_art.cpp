@@ -107,7 +107,7 @@ Canvas MakeBackgroundTile() {
 
 Canvas MakeBackground() {
     const Canvas tile = MakeBackgroundTile();
-    Canvas art(640, 400);
+    Canvas art(artworkWidth, artworkHeight);
     for (int y = 0; y < art.height; ++y) {
         const int shift = y < tileHeight ? 0 : 1;
         for (int x = 0; x < art.width; ++x) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "canvas.h"
+#include "demo/demo_facts.h"
 
-inline constexpr int tileWidth = 321;
-inline constexpr int tileHeight = 200;
+// One screen high, and one column wider than the screen (the seam column).
+inline constexpr int tileWidth = screenWidth + 1;
+inline constexpr int tileHeight = screenHeight;
 
 // The picture itself. Its last column (320) is the seam column where two copies meet.
 Canvas MakeBackgroundTile();

@@ -23,7 +23,7 @@ void Blit(Canvas& target, const Canvas& cell, int left) {
 } // namespace
 
 Canvas MakeFontSheet8() {
-    Canvas sheet(320, 8);
+    Canvas sheet(glyphSheetWidth, fontCellSize);
     for (int cell = 0; cell < glyphCount; ++cell) {
         const Glyph8& glyph = Glyphs8()[static_cast<std::size_t>(cell)];
         for (int y = 0; y < 8; ++y) {
@@ -38,7 +38,7 @@ Canvas MakeFontSheet8() {
 }
 
 Canvas MakeFontSheet16() {
-    Canvas sheet(640, 16);
+    Canvas sheet(verticalSheetWidth, verticalFontCellSize);
     for (int cell = 0; cell < glyphCount; ++cell) {
         Blit(sheet, Glyph16(cell), cell * 16);
     }
@@ -46,7 +46,7 @@ Canvas MakeFontSheet16() {
 }
 
 Canvas MakeSpriteStrip() {
-    Canvas strip(192, 16);
+    Canvas strip(letterStripWidth, verticalFontCellSize);
     for (std::size_t k = 0; k < spriteWord.size(); ++k) {
         Blit(strip, Glyph16(GlyphCell(spriteWord[k])), static_cast<int>(k) * 16);
     }

@@ -4,15 +4,17 @@
 #include <string_view>
 
 #include "canvas.h"
+#include "demo/demo_facts.h"
 
-// 320x8, 4 bits: forty 8x8 cells whose pixels carry the shade of their row.
+// 4 bits: the 8x8 cells whose pixels carry the shade of their row.
 Canvas MakeFontSheet8();
 
-// 640x16, 1 bit: forty 16x16 cells, the digit cells blank.
+// 1 bit: the 16x16 cells, the digit cells blank.
 Canvas MakeFontSheet16();
 
-// The twelve letters that travel along the letter path, cell k at x = 16k.
+// The letters that travel along the letter path, cell k at x = 16k.
 inline constexpr std::string_view spriteWord = "VORNIX DEMO!";
+static_assert(spriteWord.size() == letterCount);
 
-// 192x16, 1 bit.
+// 1 bit.
 Canvas MakeSpriteStrip();

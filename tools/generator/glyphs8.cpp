@@ -128,22 +128,3 @@ const std::array<Glyph8, glyphCount>& Glyphs8() {
     }};
     return glyphs;
 }
-
-int GlyphCell(char c) {
-    if (c >= 'A' && c <= 'Z') {
-        return c - 'A' + 1;
-    }
-    if (c >= '0' && c <= '9') {
-        return c - '0' + 30;
-    }
-    switch (c) {
-    case '.':
-        return 27;
-    case '!':
-        return 28;
-    case '?':
-        return 29;
-    default:
-        return 0;
-    }
-}

@@ -5,11 +5,8 @@
 #include <array>
 #include <string_view>
 
-inline constexpr int glyphCount = 40;
+#include "demo/demo_facts.h"
 
 // Eight rows of eight characters per glyph, '#' for an inked pixel.
 using Glyph8 = std::array<std::string_view, 8>;
 const std::array<Glyph8, glyphCount>& Glyphs8();
-
-// The cell of a character in a glyph sheet; 0 (blank) for anything without a glyph.
-int GlyphCell(char c);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "demo/demo_facts.h"
 #include "module_format.h"
 #include "module_song.h"
 
@@ -12,7 +13,7 @@ std::vector<std::uint8_t> BuildVobbelModule() {
 
 bool WriteModule(const std::filesystem::path& folder) {
     const std::vector<std::uint8_t> bytes = BuildVobbelModule();
-    const std::filesystem::path path = folder / "vobbel.mod";
+    const std::filesystem::path path = folder / moduleFileName;
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

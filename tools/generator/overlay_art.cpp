@@ -5,6 +5,7 @@
 #include <numbers>
 #include <vector>
 
+#include "demo/demo_facts.h"
 #include "drawing.h"
 
 // Four pieces, one in the middle of each quadrant. The overlay window (320x200) travels between
@@ -152,7 +153,7 @@ void Icosahedron(Canvas& canvas, Point centre, double radius) {
 } // namespace
 
 Canvas MakeOverlay() {
-    Canvas art(640, 400);
+    Canvas art(artworkWidth, artworkHeight);
     StitchedStar(art, {160, 100}, 92, 6, 11);
     Globe(art, {480, 100}, 86);
     Spirograph(art, {160, 300}, 80, 30, 46, 3);
