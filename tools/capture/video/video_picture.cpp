@@ -84,7 +84,10 @@ VideoPicture::VideoPicture(const Palette& palette, const VideoGeometry& shape,
     for (std::size_t index = 0; index < palette.size(); ++index) {
         rgb[index] = std::uint32_t{palette[index].red} << 16 |
                      std::uint32_t{palette[index].green} << 8 | palette[index].blue;
-        yuv[index] = Bt709Limited(palette[index]);
+        const auto yuv = Bt709Limited(palette[index]);
+        lumaOf[index] = yuv[0];
+        cbOf[index] = yuv[1];
+        crOf[index] = yuv[2];
     }
     const std::size_t width = static_cast<std::size_t>(geometry.width);
     columns.resize(width);
@@ -94,6 +97,10 @@ VideoPicture::VideoPicture(const Palette& palette, const VideoGeometry& shape,
     if (colours.format == AV_PIX_FMT_BGR0) {
         rgbLines.resize(width * frameHeight);
     } else {
+        chromaColumns.resize(width / 2);
+        for (std::size_t x = 0; x < width / 2; ++x) {
+            chromaColumns[x] = {columns[2 * x], columns[2 * x + 1]};
+        }
         lumaLines.resize(width * frameHeight);
         chromaLines[0].resize(width / 2 * frameHeight);
         chromaLines[1].resize(width / 2 * frameHeight);
@@ -139,25 +146,55 @@ void VideoPicture::MakeRgb(FramePixels frame, AVFrame* picture) {
     }
 }
 
+namespace {
+
+// The blends of whole rows, written for the compiler to vectorise: the rows never overlap.
+void MixRows(std::uint8_t* __restrict target, const std::uint8_t* __restrict a,
+             const std::uint8_t* __restrict b, std::size_t count, int weight) {
+    for (std::size_t x = 0; x < count; ++x) {
+        target[x] = static_cast<std::uint8_t>((a[x] * (256 - weight) + b[x] * weight + 128) >> 8);
+    }
+}
+
+void MeanOfRows(std::uint8_t* __restrict target, const std::uint8_t* __restrict a,
+                const std::uint8_t* __restrict c, std::size_t count) {
+    for (std::size_t x = 0; x < count; ++x) {
+        target[x] = static_cast<std::uint8_t>((a[x] + c[x] + 1) >> 1);
+    }
+}
+
+// The mean of two blended rows: a and b mixed by the top weight, c and d by the bottom one.
+void MeanOfMixedRows(std::uint8_t* __restrict target, const std::uint8_t* __restrict a,
+                     const std::uint8_t* __restrict b, const std::uint8_t* __restrict c,
+                     const std::uint8_t* __restrict d, std::size_t count, int top, int bottom) {
+    for (std::size_t x = 0; x < count; ++x) {
+        const int sum = a[x] * (256 - top) + b[x] * top + c[x] * (256 - bottom) + d[x] * bottom;
+        target[x] = static_cast<std::uint8_t>((sum + 256) >> 9);
+    }
+}
+
+} // namespace
+
 void VideoPicture::MakeYuv(FramePixels frame, AVFrame* picture) {
     const std::size_t width = static_cast<std::size_t>(geometry.width);
     const std::size_t half = width / 2;
-    // Enlarged across: Y per picture column; Cb and Cr per pair of columns, the mean of the two
-    // (the same frame pixel twice, unless a block edge lies between them).
+    const std::size_t scale = static_cast<std::size_t>(geometry.scaleX);
+    // Enlarged across: Y per picture column, a block of scale equal bytes for each frame pixel;
+    // Cb and Cr per pair of columns, the mean of the two (the same frame pixel twice, unless a
+    // block edge lies between them).
     for (std::uint32_t y = 0; y < frameHeight; ++y) {
         const std::uint8_t* row = frame.data() + std::size_t{y} * frameWidth;
         std::uint8_t* luma = lumaLines.data() + y * width;
-        for (std::size_t x = 0; x < width; ++x) {
-            luma[x] = yuv[row[columns[x]]][0];
+        for (std::uint32_t x = 0; x < frameWidth; ++x, luma += scale) {
+            std::memset(luma, lumaOf[row[x]], scale);
         }
-        for (int plane = 0; plane < 2; ++plane) {
-            std::uint8_t* chroma = chromaLines[plane].data() + y * half;
-            for (std::size_t x = 0; x < half; ++x) {
-                chroma[x] =
-                    static_cast<std::uint8_t>((yuv[row[columns[2 * x]]][1 + plane] +
-                                               yuv[row[columns[2 * x + 1]]][1 + plane] + 1) /
-                                              2);
-            }
+        std::uint8_t* cb = chromaLines[0].data() + y * half;
+        std::uint8_t* cr = chromaLines[1].data() + y * half;
+        for (std::size_t x = 0; x < half; ++x) {
+            const std::uint8_t left = row[chromaColumns[x].left];
+            const std::uint8_t right = row[chromaColumns[x].right];
+            cb[x] = static_cast<std::uint8_t>((cbOf[left] + cbOf[right] + 1) >> 1);
+            cr[x] = static_cast<std::uint8_t>((crOf[left] + crOf[right] + 1) >> 1);
         }
     }
     for (int y = 0; y < geometry.height; ++y) {
@@ -166,11 +203,8 @@ void VideoPicture::MakeYuv(FramePixels frame, AVFrame* picture) {
         const std::uint8_t* a = lumaLines.data() + static_cast<std::size_t>(sample.source) * width;
         if (sample.weight == 0) {
             std::memcpy(target, a, width);
-            continue;
-        }
-        const std::uint8_t* b = a + width;
-        for (std::size_t x = 0; x < width; ++x) {
-            target[x] = Mix(a[x], b[x], sample.weight);
+        } else {
+            MixRows(target, a, a + width, width, sample.weight);
         }
     }
     // Each chroma row is the mean of the two picture rows it covers.
@@ -185,20 +219,12 @@ void VideoPicture::MakeYuv(FramePixels frame, AVFrame* picture) {
             const std::uint8_t* c = lines + static_cast<std::size_t>(bottom.source) * half;
             if (top.weight == 0 && bottom.weight == 0 && a == c) {
                 std::memcpy(target, a, half);
-                continue;
-            }
-            if (top.weight == 0 && bottom.weight == 0) {
-                for (std::size_t x = 0; x < half; ++x) {
-                    target[x] = static_cast<std::uint8_t>((a[x] + c[x] + 1) / 2);
-                }
-                continue;
-            }
-            const std::uint8_t* b = top.weight == 0 ? a : a + half;
-            const std::uint8_t* d = bottom.weight == 0 ? c : c + half;
-            for (std::size_t x = 0; x < half; ++x) {
-                const int sum = a[x] * (256 - top.weight) + b[x] * top.weight +
-                                c[x] * (256 - bottom.weight) + d[x] * bottom.weight;
-                target[x] = static_cast<std::uint8_t>((sum + 256) >> 9);
+            } else if (top.weight == 0 && bottom.weight == 0) {
+                MeanOfRows(target, a, c, half);
+            } else {
+                const std::uint8_t* b = top.weight == 0 ? a : a + half;
+                const std::uint8_t* d = bottom.weight == 0 ? c : c + half;
+                MeanOfMixedRows(target, a, b, c, d, half, top.weight, bottom.weight);
             }
         }
     }

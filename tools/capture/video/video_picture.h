@@ -63,11 +63,18 @@ private:
     VideoGeometry geometry;
     VideoColours colours;
     std::vector<RowSample> rows;
-    std::array<std::uint32_t, 256> rgb{}; // blue, green, red, 0 in memory order
-    std::array<std::array<std::uint8_t, 3>, 256> yuv{};
+    std::array<std::uint32_t, 256> rgb{};   // blue, green, red, 0 in memory order
+    std::array<std::uint8_t, 256> lumaOf{}; // Y, Cb and Cr of each palette entry
+    std::array<std::uint8_t, 256> cbOf{};
+    std::array<std::uint8_t, 256> crOf{};
     // Each frame row enlarged across: BGR0 pixels, or Y at full and Cb, Cr at half width.
     std::vector<std::uint32_t> rgbLines;
     std::vector<std::uint8_t> lumaLines;
     std::vector<std::uint8_t> chromaLines[2];
     std::vector<std::uint16_t> columns; // the frame column of each picture column
+    struct ChromaColumn {
+        std::uint16_t left; // the frame columns of the chroma column's two picture columns
+        std::uint16_t right;
+    };
+    std::vector<ChromaColumn> chromaColumns;
 };

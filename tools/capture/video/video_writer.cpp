@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include "tools/capture/capture_error.h"
+#include "tools/capture/video/picture_pipeline.h"
 #include "tools/capture/video/picture_timing.h"
 #include "tools/capture/video/soundtrack.h"
 #include "tools/capture/video/video_picture.h"
@@ -113,6 +114,9 @@ struct VideoWriter::Encoding {
     void EncodeSound(bool last);
     // Sends one frame (or, with none, the end) and writes every packet that comes out.
     void Encode(AVCodecContext* codec, AVStream* stream, AVFrame* frame);
+    // Encodes the pictures made so far, in order, waiting for the oldest while no room is left
+    // for another; with `all`, waits for every one in flight.
+    void EncodePictures(bool all);
 
     OutputFile& file;
     VideoOptions options;
@@ -128,7 +132,7 @@ struct VideoWriter::Encoding {
     AVCodecContext* audio = nullptr;
     AVStream* videoStream = nullptr;
     AVStream* audioStream = nullptr;
-    AVFrame* videoFrame = nullptr;
+    std::unique_ptr<PicturePipeline> pictures;
     AVFrame* audioFrame = nullptr;
     AVPacket* packet = nullptr;
     SwrContext* resampler = nullptr;
@@ -169,9 +173,8 @@ void VideoWriter::Encoding::Open(const AVCodec* videoCodec, const AVCodec* audio
     container->flags |= AVFMT_FLAG_CUSTOM_IO;
 
     packet = av_packet_alloc();
-    videoFrame = av_frame_alloc();
     audioFrame = av_frame_alloc();
-    if (!packet || !videoFrame || !audioFrame) {
+    if (!packet || !audioFrame) {
         throw std::bad_alloc();
     }
     OpenVideo(videoCodec);
@@ -229,10 +232,9 @@ void VideoWriter::Encoding::OpenVideo(const AVCodec* codec) {
     videoStream->time_base = video->time_base;
     videoStream->avg_frame_rate = video->framerate;
 
-    videoFrame->format = video->pix_fmt;
-    videoFrame->width = video->width;
-    videoFrame->height = video->height;
-    Check(av_frame_get_buffer(videoFrame, 0), "picture buffer");
+    // Two pictures in the making and one being encoded keep both threads busy.
+    pictures =
+        std::make_unique<PicturePipeline>(picture, video->pix_fmt, video->width, video->height, 3);
 }
 
 void VideoWriter::Encoding::OpenAudio(const AVCodec* codec) {
@@ -296,7 +298,7 @@ VideoWriter::Encoding::~Encoding() {
     av_audio_fifo_free(sound);
     swr_free(&resampler);
     av_packet_free(&packet);
-    av_frame_free(&videoFrame);
+    pictures.reset();
     av_frame_free(&audioFrame);
     avcodec_free_context(&video);
     avcodec_free_context(&audio);
@@ -357,6 +359,14 @@ void VideoWriter::Encoding::Encode(AVCodecContext* codec, AVStream* stream, AVFr
     }
 }
 
+void VideoWriter::Encoding::EncodePictures(bool all) {
+    while (AVFrame* made = pictures->Oldest(all || pictures->Full())) {
+        made->pts = picturesWritten++;
+        Encode(video, videoStream, made);
+        pictures->Pop();
+    }
+}
+
 VideoWriter::VideoWriter(const std::string& path, const VideoOptions& options, FrameRange frames,
                          const Palette& palette, const std::string& modulePath)
     : videoCodec(FindEncoder(options.format.videoEncoder, options.format)),
@@ -375,10 +385,8 @@ void VideoWriter::PassFrame(std::uint32_t) {
 void VideoWriter::WriteFrame(std::uint32_t number, FramePixels frame) {
     Encoding& e = *encoding;
     if (IsPictureFrame(e.frames.first, number, e.options.picturesPerSecond)) {
-        e.Check(av_frame_make_writable(e.videoFrame), "picture buffer");
-        e.picture.Make(frame, e.videoFrame);
-        e.videoFrame->pts = e.picturesWritten++;
-        e.Encode(e.video, e.videoStream, e.videoFrame);
+        e.EncodePictures(false);
+        e.pictures->Add(frame);
     }
     e.AddSound(e.soundtrack.NextFrame());
     e.EncodeSound(false);
@@ -386,6 +394,7 @@ void VideoWriter::WriteFrame(std::uint32_t number, FramePixels frame) {
 
 void VideoWriter::Finish() {
     Encoding& e = *encoding;
+    e.EncodePictures(true);
     e.AddSound({});
     e.EncodeSound(true);
     e.Encode(e.video, e.videoStream, nullptr);
