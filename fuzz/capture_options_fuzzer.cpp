@@ -9,6 +9,7 @@
 #include "fuzz/require.h"
 #include "tools/capture/capture_error.h"
 #include "tools/capture/capture_options.h"
+#include "tools/capture/capture_outputs.h"
 #include "tools/capture/file_name_pattern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -35,17 +36,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.help) {
         return 0;
     }
-    FUZZ_REQUIRE(options.rawPath || options.palettePath || options.pngPattern || options.gifPath);
+    FUZZ_REQUIRE(!options.outputs.empty());
     FUZZ_REQUIRE(1 <= options.frames.first && options.frames.first <= options.frames.last &&
                  options.frames.last <= maximumFrameNumber);
-    for (const auto* path :
-         {&options.rawPath, &options.palettePath, &options.pngPattern, &options.gifPath}) {
-        FUZZ_REQUIRE(!*path || !(*path)->empty());
-    }
-    FUZZ_REQUIRE(options.palettePath != "-" && options.gifPath != "-");
-    if (options.pngPattern) {
-        // Throws, and so fails here, if the parser let a pattern through that it refuses alone.
-        FileNamePattern::Parse(*options.pngPattern).Format(options.frames.last);
+    for (const auto& chosen : options.outputs) {
+        FUZZ_REQUIRE(!chosen.path.empty());
+        FUZZ_REQUIRE(chosen.path != "-" || chosen.output->toStandardOutput);
+        if (chosen.output->oneFileAFrame) {
+            // Throws, and so fails here, if the parser let a pattern through that it refuses
+            // alone.
+            FileNamePattern::Parse(chosen.path).Format(options.frames.last);
+        }
     }
     return 0;
 }

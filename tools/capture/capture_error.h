@@ -9,3 +9,10 @@ class CaptureError : public std::runtime_error {
 public:
     explicit CaptureError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// A write into a pipe whose reader has closed it. The run then ends quietly, as other
+// programs in a pipeline do (`vornix-capture --raw - | head -c 100`).
+class ReaderGone : public CaptureError {
+public:
+    using CaptureError::CaptureError;
+};

@@ -1,75 +1,153 @@
 #include "tools/capture/capture_options.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "tools/capture/capture_error.h"
+#include "tools/capture/capture_outputs.h"
 #include "tools/capture/file_name_pattern.h"
+#include "tools/capture/output_file.h"
 
 namespace {
 
-const char* const usageText =
-    R"(Usage: vornix-capture [--frames FIRST-LAST] OUTPUT...
+// What the whole command line settles once it has been read.
+struct Reading {
+    CaptureOptions options;
+    std::optional<std::string> videoFormatName;
+};
 
-Renders the Vornix demo without a display and writes its frames to files. Frame N is the picture
-the demo shows after N frames; frames before FIRST are rendered but not written.
+// An option that is not an output: the frames, the shape of the pictures, the music.
+struct Setting {
+    std::string option;
+    std::string value; // empty for an option that takes none
+    std::string help;
+    std::vector<std::string_view> forOutputs; // empty: for any run
+    std::function<void(Reading& reading, const std::string& value)> store;
+};
 
-Options:
-  --frames FIRST-LAST  the frames to write, 1 <= FIRST <= LAST <= 1000000 (default 1-3000);
-                       a single number N writes frame N alone
-  --raw FILE           every frame as 64000 bytes of palette indices (320x200, rows top to
-                       bottom), frames in order and nothing else; FILE "-" is standard output
-  --palette FILE       the 256 palette colours as 768 bytes: red, green, blue for each entry
-  --png PATTERN        one indexed PNG file per frame; PATTERN holds one %d for the frame
-                       number, with optional flags and width (shots/frame-%05d.png);
-                       write %% for a literal %
-  --gif FILE           an animated GIF that loops forever, at 2 centiseconds a picture (50 per
-                       second, the fastest rate browsers keep), showing every 1.4th frame so
-                       that it plays at the demo's own 70 frames per second
-  --video FILE         a video with the music, by the extension: .mp4 (H.264 and AAC),
-                       .webm (VP9 and Opus) or .mkv (lossless: FFV1 and FLAC); FILE "-" is
-                       standard output (with --video-format webm or mkv)
-  --fps N              video pictures per second, 1 to 70 (default 70: each picture one demo
-                       frame); below 70 each picture is the frame on screen at its time
-  --scale N            enlarge each pixel N times, 1 to 12 (default: the largest that fits
-                       1920x1440), then show the picture at 4:3 as the monitor did
-  --no-aspect          keep square pixels: the picture is 320N x 200N
-  --module FILE        the music (default: vobbel.mod in the working folder, as the demo
-                       plays it, or else the one beside this program)
-  --video-format EXT   mp4, webm or mkv, whatever the name of the video
-  --help               show this text and exit
-  --version            show the version and licence and exit
+constexpr std::size_t helpColumn = 23;
+constexpr std::size_t lineWidth = 80;
 
-At least one of --raw, --palette, --png, --gif and --video is required, each naming a file of its own.
-Each file is written under a temporary name in its own folder, and all are renamed into place
-once every output is complete: a failed or interrupted run leaves nothing behind, and files of
-the same names as they were. Exit status: 0 on success, 1 when the demo cannot start, 2 for a bad command line or an
-output that cannot be written.
-
-Examples, a GIF of the opening 20 seconds and a video of the first two minutes:
-  vornix-capture --frames 1-1400 --gif vornix.gif
-  vornix-capture --frames 1-8400 --video vornix.mp4
-)";
-
+// A whole number in decimal digits alone. One too large for a frame number comes back as one
+// past the largest, so that the message can name the limit.
 std::optional<std::uint32_t> ParseFrameNumber(std::string_view text) {
-    if (text.empty() || text.size() > 7) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) {
         return std::nullopt;
     }
     std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
+    for (const char digit : text) {
+        value = value * 10 + static_cast<std::uint32_t>(digit - '0');
+        if (value > maximumFrameNumber) {
+            return maximumFrameNumber + 1;
+        }
     }
     return value;
 }
 
-struct NamedOutput {
-    std::string option;
-    std::string path;
+int ParseWholeNumber(const std::string& option, const std::string& text, int lowest, int highest) {
+    const auto number = ParseFrameNumber(text);
+    if (!number || *number < static_cast<std::uint32_t>(lowest) ||
+        *number > static_cast<std::uint32_t>(highest)) {
+        throw CaptureError("option '" + option + "' needs a whole number from " +
+                           std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" +
+                           text + "'");
+    }
+    return static_cast<int>(*number);
+}
+
+void RequireValue(const std::string& option, const std::string& value) {
+    if (value.empty()) {
+        throw CaptureError("option '" + option + "' needs a non-empty value");
+    }
+}
+
+const std::vector<Setting> settings = {
+    {"--frames",
+     "FIRST-LAST",
+     "the frames to write, 1 <= FIRST <= LAST <= " + std::to_string(maximumFrameNumber) +
+         " (default 1-3000); a single number N writes frame N alone",
+     {},
+     [](Reading& reading, const std::string& value) {
+         reading.options.frames = ParseFrameRange(value);
+     }},
+    {"--fps",
+     "N",
+     "video pictures per second, 1 to " + std::to_string(demoFramesPerSecond) +
+         " (default: each picture one demo frame); below that each picture is the frame on "
+         "screen at its time",
+     {"--video"},
+     [](Reading& reading, const std::string& value) {
+         reading.options.video.picturesPerSecond =
+             ParseWholeNumber("--fps", value, 1, demoFramesPerSecond);
+     }},
+    {"--scale",
+     "N",
+     "enlarge each pixel to an N x N block, 1 to " + std::to_string(maximumScale) +
+         " (default: 1 for PNG and GIF, for the video the largest that fits 1920x1440, shown "
+         "at 4:3 as the monitor did)",
+     {"--png", "--gif", "--video"},
+     [](Reading& reading, const std::string& value) {
+         reading.options.video.scale = ParseWholeNumber("--scale", value, 1, maximumScale);
+     }},
+    {"--no-aspect",
+     "",
+     "keep the video's pixels square: the picture is 320N x 200N",
+     {"--video"},
+     [](Reading& reading, const std::string&) { reading.options.video.squarePixels = true; }},
+    {"--module",
+     "FILE",
+     "the music (default: vobbel.mod in the working folder, as the demo plays it, or else the "
+     "one beside this program)",
+     {"--video"},
+     [](Reading& reading, const std::string& value) {
+         RequireValue("--module", value);
+         reading.options.video.modulePath = value;
+     }},
+    {"--video-format",
+     "EXT",
+     "mp4, webm or mkv, whatever the name of the video",
+     {"--video"},
+     [](Reading& reading, const std::string& value) { reading.videoFormatName = value; }},
+    {"--help",
+     "",
+     "show this text and exit (also -h)",
+     {},
+     [](Reading& reading, const std::string&) { reading.options.help = true; }},
+    {"--version",
+     "",
+     "show the version and licence and exit",
+     {},
+     [](Reading& reading, const std::string&) { reading.options.version = true; }},
 };
+
+const Setting* FindSetting(std::string_view option) {
+    const auto found =
+        std::find_if(settings.begin(), settings.end(),
+                     [option](const Setting& each) { return each.option == option; });
+    return found == settings.end() ? nullptr : &*found;
+}
+
+const CaptureOutput* FindOutput(std::string_view option) {
+    const auto found =
+        std::find_if(captureOutputs.begin(), captureOutputs.end(),
+                     [option](const CaptureOutput& each) { return each.option == option; });
+    return found == captureOutputs.end() ? nullptr : &*found;
+}
+
+// "--a", "--a and --b", "--a, --b and --c".
+std::string ListOfOptions(const std::vector<std::string_view>& options, const char* last) {
+    std::string list;
+    for (std::size_t index = 0; index < options.size(); ++index) {
+        if (index > 0) {
+            list += index + 1 == options.size() ? std::string(" ") + last + " " : ", ";
+        }
+        list += options[index];
+    }
+    return list;
+}
 
 // The same file however it is spelt: ".", ".." and doubled slashes taken out of the absolute
 // path. Links are not followed, so that parsing touches no file.
@@ -112,44 +190,37 @@ std::optional<std::uint32_t> PngFrameNamed(const std::string& pattern, FrameRang
 }
 
 // Two outputs into one file would lose one of them; refused before anything is written.
-void CheckOutputsApart(const std::vector<NamedOutput>& outputs, FrameRange frames) {
+void CheckOutputsApart(const std::vector<ChosenOutput>& outputs, FrameRange frames) {
     for (std::size_t later = 1; later < outputs.size(); ++later) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
             const auto& a = outputs[earlier];
             const auto& b = outputs[later];
-            const auto clash = [&](const std::string& path, const std::string& detail) {
-                return CaptureError(a.option + " and " + b.option + " would both write '" + path +
-                                    "'" + detail);
-            };
-            if (a.path == "-" && b.path == "-") {
-                throw CaptureError(a.option + " and " + b.option +
-                                   " would both write to standard output");
+            const std::string both =
+                std::string(a.output->option) + " and " + std::string(b.output->option);
+            // Standard output and the names of open descriptors are written through the
+            // descriptor.
+            const auto descriptorA = OutputDescriptor(a.path);
+            const auto descriptorB = OutputDescriptor(b.path);
+            if (descriptorA && descriptorA == descriptorB) {
+                throw CaptureError(both + (*descriptorA == 1
+                                               ? std::string(" would both write to standard output")
+                                               : " would both write '" + b.path + "'"));
             }
-            if (a.path == "-" || b.path == "-") {
+            if (descriptorA || descriptorB) {
                 continue;
             }
-            if (a.option == "--png" || b.option == "--png") {
-                const auto& png = a.option == "--png" ? a : b;
-                const auto& other = a.option == "--png" ? b : a;
-                if (const auto frame = PngFrameNamed(png.path, frames, other.path)) {
-                    throw clash(other.path, " (frame " + std::to_string(*frame) + ")");
+            if (a.output->oneFileAFrame || b.output->oneFileAFrame) {
+                const auto& pattern = a.output->oneFileAFrame ? a : b;
+                const auto& other = a.output->oneFileAFrame ? b : a;
+                if (const auto frame = PngFrameNamed(pattern.path, frames, other.path)) {
+                    throw CaptureError(both + " would both write '" + other.path + "' (frame " +
+                                       std::to_string(*frame) + ")");
                 }
             } else if (NormalPath(a.path) == NormalPath(b.path)) {
-                throw clash(b.path, "");
+                throw CaptureError(both + " would both write '" + b.path + "'");
             }
         }
     }
-}
-
-int ParseWholeNumber(const std::string& option, const std::string& text, int lowest, int highest) {
-    const auto number = ParseFrameNumber(text);
-    if (!number || *number < static_cast<std::uint32_t>(lowest) ||
-        *number > static_cast<std::uint32_t>(highest)) {
-        throw CaptureError("option '" + option + "' needs a whole number from " +
-                           std::to_string(lowest) + " to " + std::to_string(highest) + ", not '" +
-                           text + "'");
-    }
-    return static_cast<int>(*number);
 }
 
 VideoFormat ChooseVideoFormat(const std::string& path, const std::optional<std::string>& named) {
@@ -177,15 +248,116 @@ VideoFormat ChooseVideoFormat(const std::string& path, const std::optional<std::
     return *format;
 }
 
-void StoreOnce(std::optional<std::string>& slot, const std::string& option,
-               const std::string& value) {
-    if (slot) {
-        throw CaptureError("option '" + option + "' given twice");
+// The checks that need the whole command line, on outputs in the order they were given.
+void CheckWholeLine(Reading& reading, const std::vector<ChosenOutput>& outputs,
+                    const std::vector<std::string>& given) {
+    std::vector<std::string_view> toStandardOutput;
+    std::vector<std::string_view> all;
+    for (const auto& output : captureOutputs) {
+        all.push_back(output.option);
+        if (output.toStandardOutput) {
+            toStandardOutput.push_back(output.option);
+        }
     }
-    if (value.empty()) {
-        throw CaptureError("option '" + option + "' needs a non-empty value");
+    for (const auto& chosen : outputs) {
+        if (chosen.path == "-" && !chosen.output->toStandardOutput) {
+            throw CaptureError("only " + ListOfOptions(toStandardOutput, "and") +
+                               " can write to standard output ('-')");
+        }
     }
-    slot = value;
+    if (outputs.empty()) {
+        throw CaptureError("no output chosen: give " + ListOfOptions(all, "or") + " (see --help)");
+    }
+    const auto chosen = [&outputs](std::string_view option) {
+        return std::find_if(outputs.begin(), outputs.end(), [option](const ChosenOutput& each) {
+            return each.output->option == option;
+        });
+    };
+    for (const auto& option : given) {
+        const Setting* setting = FindSetting(option);
+        if (setting && !setting->forOutputs.empty() &&
+            std::none_of(
+                setting->forOutputs.begin(), setting->forOutputs.end(),
+                [&](std::string_view output) { return chosen(output) != outputs.end(); })) {
+            throw CaptureError("option '" + option + "' is for " +
+                               ListOfOptions(setting->forOutputs, "and") + " only");
+        }
+    }
+    if (const auto video = chosen("--video"); video != outputs.end()) {
+        reading.options.video.format = ChooseVideoFormat(video->path, reading.videoFormatName);
+    }
+    CheckOutputsApart(outputs, reading.options.frames);
+}
+
+// The words of `text` filled into lines of at most lineWidth columns, from `column` on the
+// first line and from `indent` on the next.
+std::string Fill(std::string_view text, std::size_t indent, std::size_t column) {
+    std::string filled;
+    bool lineHasWords = false;
+    while (!text.empty()) {
+        const auto space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+        if (lineHasWords && column + 1 + word.size() > lineWidth) {
+            filled += '\n' + std::string(indent, ' ');
+            column = indent;
+            lineHasWords = false;
+        }
+        if (lineHasWords) {
+            filled += ' ';
+            ++column;
+        }
+        filled += word;
+        column += word.size();
+        lineHasWords = true;
+    }
+    return filled + '\n';
+}
+
+// "  --option VALUE", then the help from helpColumn on, or on the next line when the option
+// leaves no room.
+std::string HelpLine(std::string_view option, std::string_view value, std::string_view help) {
+    std::string line = "  " + std::string(option);
+    if (!value.empty()) {
+        line += ' ' + std::string(value);
+    }
+    if (line.size() + 2 > helpColumn) {
+        line += '\n';
+        line.append(helpColumn, ' ');
+    } else {
+        line.resize(helpColumn, ' ');
+    }
+    return line + Fill(help, helpColumn, helpColumn);
+}
+
+struct Argument {
+    std::string option;
+    std::optional<std::string> inlineValue; // from "--option=value"
+};
+
+Argument SplitArgument(const std::string& text) {
+    if (const auto equals = text.find('='); text.starts_with("--") && equals != std::string::npos) {
+        return {text.substr(0, equals), text.substr(equals + 1)};
+    }
+    return {text == "-h" ? "--help" : text, std::nullopt};
+}
+
+// The option's value, from the argument itself or the next one, which is then used up.
+std::string TakeValue(const std::string& option, const std::optional<std::string>& inlineValue,
+                      bool takesValue, std::span<const char* const> arguments, std::size_t& index) {
+    if (!takesValue) {
+        if (inlineValue) {
+            throw CaptureError("option '" + option + "' takes no value");
+        }
+        return {};
+    }
+    if (inlineValue) {
+        return *inlineValue;
+    }
+    if (index + 1 >= arguments.size()) {
+        throw CaptureError("option '" + option + "' needs a value");
+    }
+    return arguments[++index];
 }
 
 } // namespace
@@ -209,122 +381,78 @@ FrameRange ParseFrameRange(const std::string& text) {
         throw problem("FIRST is greater than LAST");
     }
     if (*last > maximumFrameNumber) {
-        throw problem("LAST is greater than " + std::to_string(maximumFrameNumber));
+        throw problem(std::string(dash == std::string_view::npos ? "N" : "LAST") +
+                      " is greater than " + std::to_string(maximumFrameNumber));
     }
     return {*first, *last};
 }
 
 CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments) {
-    CaptureOptions options;
-    bool framesGiven = false;
-    std::vector<NamedOutput> outputs;
-    std::optional<std::string> videoFormatName;
-    std::vector<std::string> videoOnlyOptions;
-    const auto once = [&videoOnlyOptions](const std::string& option) {
-        if (std::find(videoOnlyOptions.begin(), videoOnlyOptions.end(), option) !=
-            videoOnlyOptions.end()) {
-            throw CaptureError("option '" + option + "' given twice");
-        }
-        videoOnlyOptions.push_back(option);
-    };
+    Reading reading;
+    std::vector<ChosenOutput> outputs; // in the order given
+    std::vector<std::string> given;    // each option once, but for the questions
     for (std::size_t index = 0; index < arguments.size(); ++index) {
-        std::string option = arguments[index];
-        std::optional<std::string> inlineValue;
-        if (const auto equals = option.find('=');
-            option.starts_with("--") && equals != std::string::npos) {
-            inlineValue = option.substr(equals + 1);
-            option.resize(equals);
+        auto [option, inlineValue] = SplitArgument(arguments[index]);
+        const Setting* setting = FindSetting(option);
+        const CaptureOutput* output = FindOutput(option);
+        if (!setting && !output) {
+            throw CaptureError((option.starts_with("-") ? "unknown option '" + option
+                                                        : "unexpected argument '" + option) +
+                               "' (see --help)");
         }
-        const auto value = [&]() -> std::string {
-            if (inlineValue) {
-                return *inlineValue;
+        if (option != "--help" && option != "--version") {
+            if (std::find(given.begin(), given.end(), option) != given.end()) {
+                throw CaptureError("option '" + option + "' given twice");
             }
-            if (index + 1 >= arguments.size()) {
-                throw CaptureError("option '" + option + "' needs a value");
-            }
-            return arguments[++index];
-        };
-
-        if (option == "--help" || option == "-h") {
-            if (inlineValue) {
-                throw CaptureError("option '" + option + "' takes no value");
-            }
-            options.help = true;
-        } else if (option == "--version") {
-            options.version = true;
-        } else if (option == "--frames") {
-            if (framesGiven) {
-                throw CaptureError("option '--frames' given twice");
-            }
-            options.frames = ParseFrameRange(value());
-            framesGiven = true;
-        } else if (option == "--raw") {
-            StoreOnce(options.rawPath, option, value());
-            outputs.push_back({option, *options.rawPath});
-        } else if (option == "--palette") {
-            StoreOnce(options.palettePath, option, value());
-            outputs.push_back({option, *options.palettePath});
-        } else if (option == "--png") {
-            StoreOnce(options.pngPattern, option, value());
-            FileNamePattern::Parse(*options.pngPattern);
-            outputs.push_back({option, *options.pngPattern});
-        } else if (option == "--gif") {
-            StoreOnce(options.gifPath, option, value());
-            outputs.push_back({option, *options.gifPath});
-        } else if (option == "--video") {
-            StoreOnce(options.videoPath, option, value());
-            outputs.push_back({option, *options.videoPath});
-        } else if (option == "--fps") {
-            once(option);
-            options.video.picturesPerSecond =
-                ParseWholeNumber(option, value(), 1, demoFramesPerSecond);
-        } else if (option == "--scale") {
-            once(option);
-            options.video.scale = ParseWholeNumber(option, value(), 1, maximumVideoScale);
-        } else if (option == "--no-aspect") {
-            if (inlineValue) {
-                throw CaptureError("option '" + option + "' takes no value");
-            }
-            once(option);
-            options.video.squarePixels = true;
-        } else if (option == "--module") {
-            once(option);
-            options.video.modulePath = value();
-            if (options.video.modulePath->empty()) {
-                throw CaptureError("option '--module' needs a non-empty value");
-            }
-        } else if (option == "--video-format") {
-            once(option);
-            videoFormatName = value();
-        } else if (option.starts_with("-")) {
-            throw CaptureError("unknown option '" + option + "' (see --help)");
-        } else {
-            throw CaptureError("unexpected argument '" + option + "' (see --help)");
+            given.push_back(option);
         }
-    }
-    if (options.help || options.version) {
-        return options;
-    }
-    for (const auto* path : {&options.palettePath, &options.gifPath}) {
-        if (*path == "-") {
-            throw CaptureError("only --raw and --video can write to standard output ('-')");
+        const bool takesValue = !setting || !setting->value.empty();
+        const std::string value = TakeValue(option, inlineValue, takesValue, arguments, index);
+        if (setting) {
+            setting->store(reading, value);
+            continue;
         }
+        RequireValue(option, value);
+        if (output->oneFileAFrame) {
+            FileNamePattern::Parse(value);
+        }
+        outputs.push_back({output, value});
     }
-    if (!options.rawPath && !options.palettePath && !options.pngPattern && !options.gifPath &&
-        !options.videoPath) {
-        throw CaptureError(
-            "no output chosen: give --raw, --palette, --png, --gif or --video (see --help)");
+    if (reading.options.help || reading.options.version) {
+        return reading.options;
     }
-    if (!options.videoPath && !videoOnlyOptions.empty()) {
-        throw CaptureError("option '" + videoOnlyOptions.front() + "' is for --video only");
-    }
-    if (options.videoPath) {
-        options.video.format = ChooseVideoFormat(*options.videoPath, videoFormatName);
-    }
-    CheckOutputsApart(outputs, options.frames);
-    return options;
+    CheckWholeLine(reading, outputs, given);
+    reading.options.outputs = outputs;
+    std::sort(reading.options.outputs.begin(), reading.options.outputs.end(),
+              [](const ChosenOutput& a, const ChosenOutput& b) {
+                  return std::less<const CaptureOutput*>()(a.output, b.output);
+              });
+    return reading.options;
 }
 
-const char* CaptureUsage() {
-    return usageText;
+std::string CaptureUsage() {
+    std::string usage = "Usage: vornix-capture [--frames FIRST-LAST] OUTPUT...\n\n";
+    usage += Fill("Renders the Vornix demo without a display and writes its frames to files. "
+                  "Frame N is the picture the demo shows after N frames; frames before FIRST "
+                  "are rendered but not written.",
+                  0, 0);
+    usage += "\nOutputs, at least one, each naming a file of its own:\n";
+    for (const auto& output : captureOutputs) {
+        usage += HelpLine(output.option, output.value, output.help);
+    }
+    usage += "\nOptions:\n";
+    for (const auto& setting : settings) {
+        usage += HelpLine(setting.option, setting.value, setting.help);
+    }
+    usage += '\n';
+    usage += Fill("Each file is written unnamed in its own folder, and all are given their "
+                  "names once every output is complete: a failed or interrupted run leaves "
+                  "nothing behind, and files of the same names as they were. Exit status: 0 on "
+                  "success, 1 when the demo cannot start, 2 for a bad command line or an output "
+                  "that cannot be written.",
+                  0, 0);
+    usage += "\nExamples, a GIF of the opening 20 seconds and a video of the first two minutes:\n"
+             "  vornix-capture --frames 1-1400 --gif vornix.gif\n"
+             "  vornix-capture --frames 1-8400 --video vornix.mp4\n";
+    return usage;
 }

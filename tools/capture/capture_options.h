@@ -1,44 +1,41 @@
-// The command line of vornix-capture.
+// The command line of vornix-capture: the outputs it names, from the table in
+// capture_outputs.h, and the settings that shape them.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "demo/demo_facts.h"
+#include "tools/capture/frame_range.h"
 #include "tools/capture/video/video_format.h"
 
-inline constexpr std::uint32_t maximumFrameNumber = 1000000;
+struct CaptureOutput;
 
-struct FrameRange {
-    std::uint32_t first = 1;
-    std::uint32_t last = 3000;
-
-    std::uint32_t Count() const { return last - first + 1; }
-};
-
-inline constexpr int maximumVideoScale = 12;
+inline constexpr int maximumScale = 12;
 
 struct VideoOptions {
     VideoFormat format{};
     int picturesPerSecond = demoFramesPerSecond;
-    // Nothing for the largest whole multiple that fits 1920x1440.
+    // Also enlarges the GIF and PNG pictures. Nothing for the default: the largest whole
+    // multiple that fits 1920x1440 for the video, 1 for the pictures.
     std::optional<int> scale;
     bool squarePixels = false; // --no-aspect: no 4:3 step
     // Nothing for vobbel.mod, looked for as the demo looks for it.
     std::optional<std::string> modulePath;
 };
 
+// An output the command line asks for, and the name it gives it ("-" for standard output).
+struct ChosenOutput {
+    const CaptureOutput* output;
+    std::string path;
+};
+
 struct CaptureOptions {
     bool help = false;
     bool version = false;
     FrameRange frames;
-    std::optional<std::string> rawPath; // "-" is standard output
-    std::optional<std::string> palettePath;
-    std::optional<std::string> pngPattern;
-    std::optional<std::string> gifPath;
-    std::optional<std::string> videoPath; // "-" is standard output
+    std::vector<ChosenOutput> outputs; // in the order of the table of outputs
     VideoOptions video;
 };
 
@@ -49,4 +46,4 @@ CaptureOptions ParseCaptureOptions(std::span<const char* const> arguments);
 // Parses "FIRST-LAST" or "N"; throws CaptureError.
 FrameRange ParseFrameRange(const std::string& text);
 
-const char* CaptureUsage();
+std::string CaptureUsage();

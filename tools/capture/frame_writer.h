@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "assets/palette.h"
@@ -39,4 +40,16 @@ public:
     // The files to put in place once every output is finished. A writer destroyed before they
     // are put in place removes them, so that a failed run leaves no output at all.
     virtual void ListFiles(std::vector<OutputFile*>& files) = 0;
+};
+
+// A writer whose output is one file, or standard output.
+class SingleFileWriter : public FrameWriter {
+public:
+    void Finish() override { file.Finish(); }
+    void ListFiles(std::vector<OutputFile*>& files) override { files.push_back(&file); }
+
+protected:
+    explicit SingleFileWriter(const std::string& path) : file(path) {}
+
+    OutputFile file;
 };

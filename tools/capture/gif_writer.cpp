@@ -30,8 +30,10 @@ constexpr std::array<GifByteType, 3> loopForever{1, 0, 0};
 
 } // namespace
 
-GifWriter::GifWriter(const std::string& path, std::uint32_t first, const Palette& palette)
-    : file(path), firstFrame(first), row(std::make_unique<std::uint8_t[]>(frameWidth)) {
+GifWriter::GifWriter(const std::string& path, std::uint32_t first, const Palette& palette,
+                     int scale)
+    : SingleFileWriter(path), firstFrame(first), picture(scale),
+      row(std::make_unique<std::uint8_t[]>(picture.Width())) {
     int error = 0;
     gif = EGifOpen(&file, WriteToOutput, &error);
     if (!gif) {
@@ -46,7 +48,9 @@ GifWriter::GifWriter(const std::string& path, std::uint32_t first, const Palette
         file.Fail(GifReason(E_GIF_ERR_NOT_ENOUGH_MEM));
     }
     EGifSetGifVersion(gif, true);
-    const int described = EGifPutScreenDesc(gif, frameWidth, frameHeight, 8, 0, colourMap);
+    const int width = static_cast<int>(picture.Width());
+    const int height = static_cast<int>(picture.Height());
+    const int described = EGifPutScreenDesc(gif, width, height, 8, 0, colourMap);
     GifFreeMapObject(colourMap);
     Check(described, gif->Error);
 
@@ -82,11 +86,16 @@ void GifWriter::WriteFrame(std::uint32_t number, FramePixels frame) {
     Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extensionSize),
                            extension.data()),
           gif->Error);
-    Check(EGifPutImageDesc(gif, 0, 0, frameWidth, frameHeight, false, nullptr), gif->Error);
-    for (std::uint32_t y = 0; y < frameHeight; ++y) {
+    const std::uint32_t width = picture.Width();
+    const std::uint32_t height = picture.Height();
+    Check(EGifPutImageDesc(gif, 0, 0, static_cast<int>(width), static_cast<int>(height), false,
+                           nullptr),
+          gif->Error);
+    const auto pixels = picture.Enlarge(frame);
+    for (std::uint32_t y = 0; y < height; ++y) {
         // giflib masks the line in place, so it gets a copy.
-        std::copy_n(frame.begin() + std::size_t{y} * frameWidth, frameWidth, row.get());
-        Check(EGifPutLine(gif, row.get(), frameWidth), gif->Error);
+        std::copy_n(pixels.begin() + std::size_t{y} * width, width, row.get());
+        Check(EGifPutLine(gif, row.get(), static_cast<int>(width)), gif->Error);
     }
 }
 
@@ -94,7 +103,7 @@ void GifWriter::Finish() {
     int error = 0;
     const int closed = EGifCloseFile(std::exchange(gif, nullptr), &error);
     Check(closed, error);
-    file.Finish();
+    SingleFileWriter::Finish();
 }
 
 void GifWriter::Check(int result, int errorCode) {

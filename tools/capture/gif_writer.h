@@ -8,29 +8,28 @@
 #include <memory>
 #include <string>
 
+#include "tools/capture/enlarged_frame.h"
 #include "tools/capture/frame_writer.h"
-#include "tools/capture/output_file.h"
 
 struct GifFileType;
 
 inline constexpr int gifDelayCentiseconds = 2;
 inline constexpr int gifPicturesPerSecond = 100 / gifDelayCentiseconds;
 
-class GifWriter : public FrameWriter {
+class GifWriter : public SingleFileWriter {
 public:
-    GifWriter(const std::string& path, std::uint32_t firstFrame, const Palette& palette);
+    GifWriter(const std::string& path, std::uint32_t firstFrame, const Palette& palette, int scale);
     ~GifWriter() override;
 
     void WriteFrame(std::uint32_t number, FramePixels frame) override;
     void Finish() override;
-    void ListFiles(std::vector<OutputFile*>& files) override { files.push_back(&file); }
 
 private:
     // Throws CaptureError for a failed giflib call.
     void Check(int result, int errorCode);
 
-    OutputFile file;
     std::uint32_t firstFrame;
+    EnlargedFrame picture;
     GifFileType* gif = nullptr;
     std::unique_ptr<std::uint8_t[]> row;
 };

@@ -5,13 +5,13 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <new>
 #include <span>
 #include <vector>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include "app/headless/shell.h"
 #include "app/init_app.h"
@@ -19,19 +19,16 @@
 #include "assets/palette.h"
 #include "tools/capture/capture_error.h"
 #include "tools/capture/capture_options.h"
-#include "tools/capture/gif_writer.h"
-#include "tools/capture/png_writer.h"
+#include "tools/capture/capture_outputs.h"
 #include "tools/capture/progress_line.h"
-#include "tools/capture/raw_writer.h"
-#include "tools/capture/video/video_writer.h"
 
 namespace {
 
 constexpr int exitStartUpFailed = 1;
 constexpr int exitBadRequest = 2;
 
-// Ctrl-C, a closed terminal or a kill stop the render between frames, so that the temporary
-// files are removed before the process ends by the same signal.
+// Ctrl-C, a closed terminal, a kill or a timer stop the render between frames, so that the
+// unfinished files are gone before the process ends by the same signal.
 volatile std::sig_atomic_t interruptSignal = 0;
 
 struct Interrupted {};
@@ -46,70 +43,68 @@ void CatchInterrupts() {
     sigemptyset(&action.sa_mask);
     // No SA_RESTART: a write blocked on a stalled pipe returns instead of waiting on.
     action.sa_flags = 0;
-    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-        // A shell starts background jobs with Ctrl-C ignored; they keep it that way.
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM}) {
+        // A shell starts background jobs with Ctrl-C ignored, nohup ignores SIGHUP; they keep
+        // it that way.
         struct sigaction previous {};
         sigaction(signalNumber, nullptr, &previous);
         if (signalNumber == SIGTERM || previous.sa_handler != SIG_IGN) {
             sigaction(signalNumber, &action, nullptr);
         }
     }
+    // A reader that closes the pipe early and a file size limit come back as write errors, so
+    // that the other outputs' files are still removed: the first ends the run quietly, the
+    // second as a full disk does.
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
-[[noreturn]] void EndByInterruptSignal() {
-    const int signalNumber = interruptSignal;
+[[noreturn]] void EndBySignal(int signalNumber) {
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
     std::_Exit(128 + signalNumber);
+}
+
+[[noreturn]] void EndByInterruptSignal() {
+    EndBySignal(interruptSignal);
+}
+
+// Each PNG file waits unnamed, held by a descriptor, until the run is complete.
+void AllowEveryDescriptor() {
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limit);
+    }
 }
 
 // The licence of this program as built: Debian's FFmpeg is built with GPL parts (libx264).
 const char* const versionText =
     "vornix-capture " VORNIX_VERSION "\n"
     "Copyright 2026 The Vornix developers.\n"
-    "Its own code is free software under the MIT licence (the file LICENSE). It links FFmpeg's\n"
-    "libraries built with GPL parts (libx264), so this program as a whole is under the\n"
-    "GNU General Public License, version 2 or later.\n";
+    "Its own code is free software under the MIT licence (the file LICENSE). It links\n"
+    "FFmpeg's libraries built with GPL parts (libx264), so this program as a whole is\n"
+    "under the GNU General Public License, version 2 or later.\n";
 
 void Complain(const char* message) {
     std::fprintf(stderr, "vornix-capture: %s\n", message);
 }
 
-// The music as the demo finds it: vobbel.mod in the working folder; a build or an installation
-// also has it beside this program.
-std::string ModulePath(const VideoOptions& options) {
-    if (options.modulePath) {
-        return *options.modulePath;
-    }
-    std::error_code error;
-    if (std::filesystem::exists(moduleFileName, error)) {
-        return moduleFileName;
-    }
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string(moduleFileName) : (program.parent_path() / moduleFileName).string();
-}
-
 std::vector<std::unique_ptr<FrameWriter>> OpenWriters(const CaptureOptions& options,
                                                       const Palette& palette) {
     std::vector<std::unique_ptr<FrameWriter>> writers;
-    const auto first = options.frames.first;
-    if (options.palettePath) {
-        writers.push_back(std::make_unique<PaletteWriter>(*options.palettePath, palette));
-    }
-    if (options.gifPath) {
-        writers.push_back(std::make_unique<GifWriter>(*options.gifPath, first, palette));
-    }
-    if (options.pngPattern) {
-        writers.push_back(std::make_unique<PngWriter>(*options.pngPattern, first, palette));
-    }
-    if (options.rawPath) {
-        writers.push_back(std::make_unique<RawWriter>(*options.rawPath));
-    }
-    if (options.videoPath) {
-        writers.push_back(std::make_unique<VideoWriter>(
-            *options.videoPath, options.video, options.frames, palette, ModulePath(options.video)));
+    for (const auto& chosen : options.outputs) {
+        writers.push_back(chosen.output->open({chosen.path, options, palette}));
     }
     return writers;
+}
+
+std::vector<OutputFile*> FilesOf(const std::vector<std::unique_ptr<FrameWriter>>& writers) {
+    std::vector<OutputFile*> files;
+    for (const auto& writer : writers) {
+        writer->ListFiles(files);
+    }
+    return files;
 }
 
 int Capture(const CaptureOptions& options) {
@@ -119,13 +114,7 @@ int Capture(const CaptureOptions& options) {
         return exitStartUpFailed;
     }
     auto writers = OpenWriters(options, platform.AttachedPalette());
-    {
-        std::vector<OutputFile*> files;
-        for (auto& writer : writers) {
-            writer->ListFiles(files);
-        }
-        OutputFile::CheckApart(files);
-    }
+    OutputFile::CheckApart(FilesOf(writers));
     std::vector<std::uint8_t> pixels(frameBytes);
     const FramePixels frame(pixels.data(), frameBytes);
     ProgressLine progress(options.frames);
@@ -155,26 +144,22 @@ int Capture(const CaptureOptions& options) {
     }
     // From here on the run completes: a signal now would only stop it halfway through putting
     // the files in place.
-    std::vector<OutputFile*> files;
-    for (auto& writer : writers) {
-        writer->ListFiles(files);
-    }
+    const auto files = FilesOf(writers);
     OutputFile::PutInPlace(files);
+    progress.Summarise(files);
     return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // A reader that closes the pipe early is reported as a write error, so that the other
-    // outputs' temporary files are still removed.
-    std::signal(SIGPIPE, SIG_IGN);
     CatchInterrupts();
+    AllowEveryDescriptor();
     try {
         const auto options = ParseCaptureOptions(
             std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc - 1)));
         if (options.help) {
-            std::fputs(CaptureUsage(), stdout);
+            std::fputs(CaptureUsage().c_str(), stdout);
             return 0;
         }
         if (options.version) {
@@ -184,6 +169,11 @@ int main(int argc, char** argv) {
         return Capture(options);
     } catch (const Interrupted&) {
         EndByInterruptSignal();
+    } catch (const ReaderGone&) {
+        if (interruptSignal != 0) {
+            EndByInterruptSignal();
+        }
+        EndBySignal(SIGPIPE);
     } catch (const CaptureError& error) {
         // A write cut short by the signal reports the signal, not the write.
         if (interruptSignal != 0) {

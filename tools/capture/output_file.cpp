@@ -1,9 +1,11 @@
 #include "tools/capture/output_file.h"
 
 #include <cerrno>
-#include <climits>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "music/platform_files.h"
 #include "tools/capture/capture_error.h"
 
 namespace {
@@ -25,26 +26,61 @@ mode_t NewFileMode() {
 }
 
 std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind(pathSeparator);
+    const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A name of fixed length beside the output, so that an output name as long as the file system
-// allows still leaves room for it.
-std::string TemporaryPatternBeside(const std::string& path) {
-    return FolderOf(path) + ".vornix-XXXXXX";
+// The file a chain of symbolic links leads to, whether or not it exists; path itself when it
+// is no link. Empty, with errno set, for a loop.
+std::string FollowLinks(const std::string& path) {
+    std::string target = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat entry {};
+        if (lstat(target.c_str(), &entry) != 0 || !S_ISLNK(entry.st_mode)) {
+            return target;
+        }
+        std::vector<char> text(static_cast<std::size_t>(entry.st_size) + 1);
+        const ssize_t length = readlink(target.c_str(), text.data(), text.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= text.size()) {
+            return target;
+        }
+        const std::string next(text.data(), static_cast<std::size_t>(length));
+        target = next.starts_with('/') ? next : FolderOf(target) + next;
+    }
+    errno = ELOOP;
+    return {};
 }
 
-// Creates a unique file beside path; -1 with errno set when it cannot.
-int CreateTemporaryBeside(const std::string& path, std::string& created) {
-    const std::string pattern = TemporaryPatternBeside(path);
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int descriptor = mkstemp(buffer.data());
-    if (descriptor >= 0) {
-        created = buffer.data();
+// A name of fixed length beside the output, so that an output name as long as the file system
+// allows still leaves room for it; never one that exists, as each is taken by an exclusive
+// create or link.
+std::string HiddenNameBeside(const std::string& path) {
+    static std::mt19937 generator{std::random_device{}()};
+    static constexpr std::string_view letters =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, letters.size() - 1);
+    std::string name = FolderOf(path) + ".vornix-";
+    for (int letter = 0; letter < 6; ++letter) {
+        name += letters[pick(generator)];
     }
-    return descriptor;
+    return name;
+}
+
+// Gives an unnamed file a hidden name beside path; the name, or empty with errno set.
+std::string LinkUnnamedBeside(int descriptor, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = HiddenNameBeside(path);
+        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+            (errno == ENOENT &&
+             linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            return {};
+        }
+    }
+    return {};
 }
 
 // A second name for the file at path, so that it survives being renamed over. Empty when there
@@ -55,14 +91,8 @@ std::string LinkBackup(const std::string& path) {
     if (lstat(path.c_str(), &existing) != 0) {
         return {};
     }
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        std::string name;
-        const int descriptor = CreateTemporaryBeside(path, name);
-        if (descriptor < 0) {
-            return {};
-        }
-        close(descriptor);
-        unlink(name.c_str());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = HiddenNameBeside(path);
         if (link(path.c_str(), name.c_str()) == 0) {
             return name;
         }
@@ -75,29 +105,58 @@ std::string LinkBackup(const std::string& path) {
 
 } // namespace
 
+std::optional<int> OutputDescriptor(const std::string& path) {
+    if (path == "-" || path == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (path == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(folder)) {
+            continue;
+        }
+        const char* digits = path.c_str() + folder.size();
+        const char* end = path.c_str() + path.size();
+        int descriptor = -1;
+        const auto [stop, error] = std::from_chars(digits, end, descriptor);
+        if (error == std::errc{} && stop == end && digits != end && *digits != '+') {
+            return descriptor;
+        }
+    }
+    return std::nullopt;
+}
+
 OutputFile::OutputFile(std::string destination) : path(std::move(destination)) {
+    if (const auto descriptor = OutputDescriptor(path)) {
+        OpenDescriptor(*descriptor);
+        return;
+    }
+    const std::string target = FollowLinks(path);
+    if (target.empty()) {
+        FailWithErrno(errno);
+    }
     struct stat existing {};
-    if (stat(path.c_str(), &existing) != 0) {
-        OpenTemporary(path);
+    if (stat(target.c_str(), &existing) == 0) {
+        if (S_ISDIR(existing.st_mode)) {
+            // Would otherwise only show when the finished file is named.
+            FailWithErrno(EISDIR);
+        }
+        if (!S_ISREG(existing.st_mode)) {
+            OpenDirectly();
+            return;
+        }
+    }
+    OpenUnnamed(target);
+}
+
+void OutputFile::OpenDescriptor(int descriptor) {
+    if (descriptor == STDOUT_FILENO) {
+        stream = stdout;
+        closesStream = false;
         return;
     }
-    if (S_ISDIR(existing.st_mode)) {
-        // Would otherwise only show when the finished file is renamed.
-        FailWithErrno(EISDIR);
-    }
-    if (!S_ISREG(existing.st_mode)) {
-        OpenDirectly();
-        return;
-    }
-    // A link to a file keeps being a link: the file it names is the one replaced.
-    char resolved[PATH_MAX];
-    struct stat link {};
-    if (lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-        realpath(path.c_str(), resolved)) {
-        OpenTemporary(resolved);
-        return;
-    }
-    OpenTemporary(path);
+    WriteTo(fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
 }
 
 void OutputFile::OpenDirectly() {
@@ -107,62 +166,83 @@ void OutputFile::OpenDirectly() {
     }
 }
 
-void OutputFile::OpenTemporary(const std::string& target) {
+void OutputFile::OpenUnnamed(const std::string& target) {
     targetPath = target;
-    const int descriptor = CreateTemporaryBeside(target, temporaryPath);
+    const std::string folder = FolderOf(target);
+    const int descriptor =
+        open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    // Kernels and file systems without unnamed files say so in one of these ways.
+    if (descriptor < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        OpenHidden(target);
+        return;
+    }
+    WriteTo(descriptor);
+}
+
+void OutputFile::OpenHidden(const std::string& target) {
+    std::string pattern = HiddenNameBeside(target);
+    pattern.replace(pattern.size() - 6, 6, "XXXXXX");
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int descriptor = mkstemp(buffer.data());
+    if (descriptor >= 0) {
+        fchmod(descriptor, NewFileMode());
+    }
+    try {
+        WriteTo(descriptor);
+    } catch (...) {
+        unlink(buffer.data());
+        throw;
+    }
+    temporaryPath = buffer.data();
+}
+
+void OutputFile::WriteTo(int descriptor) {
     if (descriptor < 0) {
         FailWithErrno(errno);
     }
-    fchmod(descriptor, NewFileMode());
     stream = fdopen(descriptor, "wb");
     if (!stream) {
         const int error = errno;
         close(descriptor);
-        unlink(temporaryPath.c_str());
-        temporaryPath.clear();
         FailWithErrno(error);
     }
-}
-
-OutputFile OutputFile::StandardOutput() {
-    OutputFile output;
-    output.path = "standard output";
-    output.stream = stdout;
-    output.isStandardOutput = true;
-    return output;
 }
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : path(std::move(other.path)), targetPath(std::move(other.targetPath)),
       temporaryPath(std::exchange(other.temporaryPath, {})),
-      stream(std::exchange(other.stream, nullptr)), isStandardOutput(other.isStandardOutput),
-      pendingError(other.pendingError) {}
+      unnamedFile(std::exchange(other.unnamedFile, -1)),
+      stream(std::exchange(other.stream, nullptr)), closesStream(other.closesStream),
+      pendingError(other.pendingError), size(other.size), device(other.device), inode(other.inode) {
+}
 
 OutputFile::~OutputFile() {
-    if (isStandardOutput) {
-        return;
-    }
-    if (stream) {
+    if (stream && closesStream) {
         std::fclose(stream);
+    }
+    if (unnamedFile >= 0) {
+        close(unnamedFile);
     }
     if (!temporaryPath.empty()) {
         unlink(temporaryPath.c_str());
     }
 }
 
-bool OutputFile::TryWrite(const void* data, std::size_t size) {
+bool OutputFile::TryWrite(const void* data, std::size_t bytes) {
     if (pendingError != 0) {
         return false;
     }
-    if (std::fwrite(data, 1, size, stream) != size) {
+    if (std::fwrite(data, 1, bytes, stream) != bytes) {
         pendingError = errno != 0 ? errno : EIO;
         return false;
     }
+    size += bytes;
     return true;
 }
 
-void OutputFile::Write(const void* data, std::size_t size) {
-    if (!TryWrite(data, size)) {
+void OutputFile::Write(const void* data, std::size_t bytes) {
+    if (!TryWrite(data, bytes)) {
         FailWithErrno(pendingError);
     }
 }
@@ -171,27 +251,55 @@ void OutputFile::Finish() {
     if (pendingError != 0) {
         FailWithErrno(pendingError);
     }
-    if (isStandardOutput) {
+    if (!stream) {
+        return;
+    }
+    if (!closesStream) {
         if (std::fflush(stream) != 0) {
             FailWithErrno(errno);
         }
         return;
     }
-    if (!stream) {
-        return;
-    }
-    std::FILE* closing = std::exchange(stream, nullptr);
     int error = 0;
     errno = 0;
-    if (std::fflush(closing) != 0 || std::ferror(closing)) {
+    if (std::fflush(stream) != 0 || std::ferror(stream)) {
         error = errno != 0 ? errno : EIO;
     }
-    if (std::fclose(closing) != 0 && error == 0) {
+    struct stat written {};
+    if (error == 0 && !targetPath.empty() && fstat(fileno(stream), &written) == 0) {
+        // What the file holds, also where a library wrote to the stream itself or went back.
+        size = static_cast<std::uintmax_t>(written.st_size);
+        device = written.st_dev;
+        inode = written.st_ino;
+    }
+    if (error == 0 && !targetPath.empty() && temporaryPath.empty()) {
+        // The unnamed file lives while a descriptor holds it. Without one to spare (many PNG
+        // files) it takes its hidden name now.
+        unnamedFile = fcntl(fileno(stream), F_DUPFD_CLOEXEC, 0);
+        if (unnamedFile < 0) {
+            temporaryPath = LinkUnnamedBeside(fileno(stream), targetPath);
+            if (temporaryPath.empty()) {
+                error = errno;
+            }
+        }
+    }
+    if (std::fclose(std::exchange(stream, nullptr)) != 0 && error == 0) {
         error = errno;
     }
     if (error != 0) {
         FailWithErrno(error);
     }
+}
+
+void OutputFile::NameHidden() {
+    if (unnamedFile < 0) {
+        return;
+    }
+    temporaryPath = LinkUnnamedBeside(unnamedFile, targetPath);
+    if (temporaryPath.empty()) {
+        FailWithErrno(errno);
+    }
+    close(std::exchange(unnamedFile, -1));
 }
 
 void OutputFile::CheckApart(std::span<OutputFile* const> files) {
@@ -209,8 +317,8 @@ void OutputFile::CheckApart(std::span<OutputFile* const> files) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
             const OutputFile& a = *files[earlier];
             const OutputFile& b = *files[later];
-            if (!a.temporaryPath.empty() && !b.temporaryPath.empty() && sameFile(a, b)) {
-                throw CaptureError("'" + a.path + "' and '" + b.path +
+            if (!a.targetPath.empty() && !b.targetPath.empty() && sameFile(a, b)) {
+                throw CaptureError("'" + b.path + "' and '" + a.path +
                                    "' are one file, which two outputs would write");
             }
         }
@@ -224,9 +332,30 @@ void OutputFile::PutInPlace(std::span<OutputFile* const> files) {
         bool replacedWithoutBackup;
     };
     std::vector<Placed> placed;
+    // Takes back what the run put in place, but only files that are still its own: another
+    // program may have written the name since.
+    const auto undo = [&placed] {
+        for (auto done = placed.rbegin(); done != placed.rend(); ++done) {
+            if (!done->backup.empty()) {
+                std::rename(done->backup.c_str(), done->file->targetPath.c_str());
+                continue;
+            }
+            struct stat now {};
+            if (!done->replacedWithoutBackup && lstat(done->file->targetPath.c_str(), &now) == 0 &&
+                now.st_dev == done->file->device && now.st_ino == done->file->inode) {
+                unlink(done->file->targetPath.c_str());
+            }
+        }
+    };
     for (OutputFile* file : files) {
-        if (file->temporaryPath.empty()) {
+        if (file->targetPath.empty()) {
             continue;
+        }
+        try {
+            file->NameHidden();
+        } catch (...) {
+            undo();
+            throw;
         }
         std::string backup = LinkBackup(file->targetPath);
         struct stat existing {};
@@ -237,13 +366,7 @@ void OutputFile::PutInPlace(std::span<OutputFile* const> files) {
             if (!backup.empty()) {
                 unlink(backup.c_str());
             }
-            for (auto undo = placed.rbegin(); undo != placed.rend(); ++undo) {
-                if (!undo->backup.empty()) {
-                    std::rename(undo->backup.c_str(), undo->file->targetPath.c_str());
-                } else if (!undo->replacedWithoutBackup) {
-                    unlink(undo->file->targetPath.c_str());
-                }
-            }
+            undo();
             file->FailWithErrno(error);
         }
         file->temporaryPath.clear();
@@ -264,8 +387,11 @@ void OutputFile::Fail(const std::string& reason) const {
 }
 
 void OutputFile::FailWithErrno(int error) const {
-    if (isStandardOutput) {
-        throw CaptureError(std::string("cannot write to standard output: ") + std::strerror(error));
+    const std::string message =
+        path == "-" ? std::string("cannot write to standard output: ") + std::strerror(error)
+                    : "cannot write '" + path + "': " + std::strerror(error);
+    if (error == EPIPE) {
+        throw ReaderGone(message);
     }
-    throw CaptureError("cannot write '" + path + "': " + std::strerror(error));
+    throw CaptureError(message);
 }

@@ -1,26 +1,13 @@
 #include "tools/capture/raw_writer.h"
 
 #include <array>
-#include <cstdio>
-
-namespace {
-
-OutputFile OpenRawOutput(const std::string& path) {
-    if (path == "-") {
-        return OutputFile::StandardOutput();
-    }
-    return OutputFile(path);
-}
-
-} // namespace
-
-RawWriter::RawWriter(const std::string& path) : file(OpenRawOutput(path)) {}
 
 void RawWriter::WriteFrame(std::uint32_t, FramePixels frame) {
     file.Write(frame.data(), frame.size());
 }
 
-PaletteWriter::PaletteWriter(const std::string& path, const Palette& palette) : file(path) {
+PaletteWriter::PaletteWriter(const std::string& path, const Palette& palette)
+    : SingleFileWriter(path) {
     std::array<std::uint8_t, 768> bytes{};
     for (std::size_t index = 0; index < palette.size(); ++index) {
         bytes[index * 3] = palette[index].red;

@@ -5,27 +5,15 @@
 #include <string>
 
 #include "tools/capture/frame_writer.h"
-#include "tools/capture/output_file.h"
 
-class RawWriter : public FrameWriter {
+class RawWriter : public SingleFileWriter {
 public:
-    // "-" writes to standard output.
-    explicit RawWriter(const std::string& path);
+    explicit RawWriter(const std::string& path) : SingleFileWriter(path) {}
     void WriteFrame(std::uint32_t number, FramePixels frame) override;
-    void Finish() override { file.Finish(); }
-    void ListFiles(std::vector<OutputFile*>& files) override { files.push_back(&file); }
-
-private:
-    OutputFile file;
 };
 
-class PaletteWriter : public FrameWriter {
+class PaletteWriter : public SingleFileWriter {
 public:
     PaletteWriter(const std::string& path, const Palette& palette);
     void WriteFrame(std::uint32_t, FramePixels) override {}
-    void Finish() override { file.Finish(); }
-    void ListFiles(std::vector<OutputFile*>& files) override { files.push_back(&file); }
-
-private:
-    OutputFile file;
 };

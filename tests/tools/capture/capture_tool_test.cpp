@@ -7,11 +7,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <signal.h>
+#include <string.h>
 #include <sys/stat.h>
 
 #include "tool_runner.h"
@@ -40,15 +43,30 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
     return names;
 }
 
-// For a folder that a running program is changing: files may vanish while they are counted.
-std::size_t CountEntriesWhileChanging(const fs::path& folder) {
+// The files in the folder that a running program holds open, named or not: an unnamed file
+// shows in /proc as "folder/#inode (deleted)". Descriptors may close while they are counted.
+std::size_t OpenFilesIn(pid_t process, const fs::path& folder) {
+    const fs::path descriptors = "/proc/" + std::to_string(process) + "/fd";
     std::error_code error;
     std::size_t count = 0;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+    for (fs::directory_iterator entry(descriptors, error), end; !error && entry != end;
          entry.increment(error)) {
-        ++count;
+        std::error_code unreadable;
+        const std::string target = fs::read_symlink(entry->path(), unreadable).string();
+        if (!unreadable && target.starts_with(folder.string() + "/")) {
+            ++count;
+        }
     }
     return count;
+}
+
+// Waits until the program holds at least `count` files in the folder open: a run well under
+// way.
+void AwaitOpenFiles(pid_t process, const fs::path& folder, std::size_t count) {
+    for (int attempt = 0; attempt < 1000 && OpenFilesIn(process, folder) < count; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(OpenFilesIn(process, folder), count);
 }
 
 std::string Frame(const std::string& raw, std::size_t index) {
@@ -87,12 +105,29 @@ TEST_F(CaptureToolTest, HelpDescribesEveryOption) {
     const auto run = Capture({"--help"});
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.standardError, "");
-    for (const char* option :
-         {"--frames", "--raw", "--palette", "--png", "--gif", "--video", "--fps", "--scale",
-          "--no-aspect", "--module", "--video-format", "--help"}) {
+    const std::vector<std::string> options = {
+        "--frames", "--raw",       "--palette", "--png",          "--gif",  "--video",  "--fps",
+        "--scale",  "--no-aspect", "--module",  "--video-format", "--help", "--version"};
+    for (const auto& option : options) {
         EXPECT_NE(run.standardOutput.find(option), std::string::npos) << option;
     }
     EXPECT_TRUE(FilesIn(folder).empty());
+    // Every line fits a terminal of 80 columns, and the README's table has every option.
+    const std::string readme = ReadFileBytes(VORNIX_README_PATH);
+    std::istringstream lines(run.standardOutput);
+    std::vector<std::string> described;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_LE(line.size(), 80u) << line;
+        if (line.starts_with("  --")) {
+            described.push_back(line.substr(2, line.find(' ', 2) - 2));
+            EXPECT_NE(readme.find("| `" + described.back()), std::string::npos)
+                << described.back() << " is not in the README's table of options";
+        }
+    }
+    std::sort(described.begin(), described.end());
+    auto sorted = options;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(described, sorted);
 }
 
 TEST_F(CaptureToolTest, VersionNamesTheReleaseAndTheLicence) {
@@ -131,7 +166,8 @@ TEST_F(CaptureToolTest, RefusesBadRequestsWithOneLineAndNoFiles) {
         {with({"--frames", "1-1000001"}),
          "bad frame range '1-1000001': LAST is greater than 1000000"},
         {with({"--frames", "1-99999999999"}),
-         "bad frame range '1-99999999999': expected FIRST-LAST or N, in decimal digits"},
+         "bad frame range '1-99999999999': LAST is greater than 1000000"},
+        {with({"--frames", "2000000"}), "bad frame range '2000000': N is greater than 1000000"},
         {with({"--frames", "1-2-3"}),
          "bad frame range '1-2-3': expected FIRST-LAST or N, in decimal digits"},
         {with({"--frames", "+4"}),
@@ -179,6 +215,7 @@ TEST_F(CaptureToolTest, RefusesBadRequestsWithOneLineAndNoFiles) {
          "option '--scale' needs a whole number from 1 to 12, not '13'"},
         {with({"--fps", "60"}), "option '--fps' is for --video only"},
         {with({"--no-aspect"}), "option '--no-aspect' is for --video only"},
+        {with({"--scale", "2"}), "option '--scale' is for --png, --gif and --video only"},
         {with({"--video", "{dir}/v.mp4", "--scale", "2", "--scale", "3"}),
          "option '--scale' given twice"},
         {{"--video", "-"},
@@ -189,6 +226,10 @@ TEST_F(CaptureToolTest, RefusesBadRequestsWithOneLineAndNoFiles) {
          "last; use webm or mkv"},
         {{"--video", "-", "--video-format", "webm", "--raw", "-"},
          "--video and --raw would both write to standard output"},
+        {{"--raw", "-", "--video", "/dev/stdout", "--video-format", "mkv"},
+         "--raw and --video would both write to standard output"},
+        {{"--raw", "/dev/fd/5", "--gif", "/proc/self/fd/5"},
+         "--raw and --gif would both write '/proc/self/fd/5'"},
         // Outputs that cannot be written.
         {{"--raw", "{dir}/missing/x.raw"},
          "cannot write '{dir}/missing/x.raw': No such file or directory"},
@@ -237,20 +278,15 @@ TEST_F(CaptureToolTest, FailureDuringTheRunRemovesEveryOutput) {
 
 // An interrupted render removes its temporary files and ends by the signal it was given.
 TEST_F(CaptureToolTest, InterruptedRunLeavesNoFiles) {
-    const auto run =
-        RunTool(capture,
-                {"--frames", "1-1000000", "--gif", In("long.gif"), "--png", In("p-%d.png"),
-                 "--video", In("long.mkv"), "--scale", "1"},
-                {}, [this](pid_t child) {
-                    // Waits until the run is well under way: the GIF's temporary file and some
-                    // PNGs.
-                    for (int attempt = 0; attempt < 1000 && CountEntriesWhileChanging(folder) < 5;
-                         ++attempt) {
-                        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-                    }
-                    EXPECT_GE(CountEntriesWhileChanging(folder), 5u);
-                    kill(child, SIGTERM);
-                });
+    const auto run = RunTool(capture,
+                             {"--frames", "1-1000000", "--gif", In("long.gif"), "--png",
+                              In("p-%d.png"), "--video", In("long.mkv"), "--scale", "1"},
+                             {}, [this](pid_t child) {
+                                 // The GIF's and the video's unfinished files, and some finished
+                                 // PNGs.
+                                 AwaitOpenFiles(child, folder, 5);
+                                 kill(child, SIGTERM);
+                             });
     EXPECT_EQ(run.endingSignal, SIGTERM);
     EXPECT_EQ(run.standardError, "");
     EXPECT_TRUE(FilesIn(folder).empty());
@@ -348,12 +384,9 @@ TEST_F(CaptureToolTest, FailedOrInterruptedRunKeepsEarlierFiles) {
     const auto interrupted = RunTool(
         capture, {"--frames", "1-1000000", "--png", In("p-%d.png"), "--palette", In("demo.pal")},
         {}, [this](pid_t child) {
-            // Waits until frame 5 and more are done, so p-5.png has a new version waiting.
-            for (int attempt = 0; attempt < 1000 && CountEntriesWhileChanging(folder) < 12;
-                 ++attempt) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            }
-            EXPECT_GE(CountEntriesWhileChanging(folder), 12u);
+            // Waits until frame 5 and more are done, so p-5.png has a new version waiting: the
+            // palette and seven PNGs.
+            AwaitOpenFiles(child, folder, 8);
             kill(child, SIGINT);
         });
     EXPECT_EQ(interrupted.endingSignal, SIGINT);
@@ -365,9 +398,8 @@ TEST_F(CaptureToolTest, FailedOrInterruptedRunKeepsEarlierFiles) {
     plantEarlierFiles();
     const auto blocked = RunTool(
         capture, {"--frames", "1-3000", "--palette", In("demo.pal"), "--gif", In("new.gif")}, {},
-        [&](pid_t) {
-            for (int attempt = 0; attempt < 1000 && CountEntriesWhileChanging(folder) < 6;
-                 ++attempt) {
+        [&](pid_t child) {
+            for (int attempt = 0; attempt < 1000 && OpenFilesIn(child, folder) < 2; ++attempt) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
             fs::create_directory(In("new.gif"));
@@ -587,6 +619,118 @@ TEST_F(CaptureToolTest, GifPlaysEveryOnePointFourthFrameAtTwoCentiseconds) {
                     ToRgb(Frame(raw, shownOffsets[picture]), palette))
             << "picture " << picture;
     }
+}
+
+// Every way a run can be stopped from outside: the signals a user, a terminal or a timer sends
+// end it as Ctrl-C does, by that signal and with its files gone; a run killed outright cannot
+// tidy up, and has nothing to tidy, as its files have no names until the run is complete.
+TEST_F(CaptureToolTest, StoppedRunLeavesNoFiles) {
+    for (const int signalNumber : {SIGINT, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGKILL}) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const auto run = RunTool(capture,
+                                 {"--frames", "1-1000000", "--raw", In("a.raw"), "--gif",
+                                  In("a.gif"), "--png", In("p-%d.png")},
+                                 {}, [&](pid_t child) {
+                                     AwaitOpenFiles(child, folder, 4);
+                                     kill(child, signalNumber);
+                                 });
+        const std::string context = strsignal(signalNumber);
+        EXPECT_EQ(run.endingSignal, signalNumber) << context;
+        EXPECT_EQ(run.standardError, "") << context;
+        EXPECT_TRUE(FilesIn(folder).empty()) << context << testing::PrintToString(FilesIn(folder));
+    }
+}
+
+// A reader that has read enough and closes the pipe ends the run as it ends cat: by SIGPIPE,
+// with nothing on stderr, and with the run's other files gone.
+TEST_F(CaptureToolTest, ReaderClosingThePipeEndsTheRunQuietly) {
+    for (const std::string output : {"--raw -", "--video - --video-format mkv --scale 1"}) {
+        const std::string line = "\"$0\" --frames 1-3000 " + output + " --gif " + In("a.gif") +
+                                 " | head -c 100 >/dev/null; echo ${PIPESTATUS[0]}";
+        const auto run = RunTool("bash", {"-c", line, capture});
+        EXPECT_EQ(run.standardOutput, "141\n") << output;
+        EXPECT_EQ(run.standardError, "") << output;
+        EXPECT_TRUE(FilesIn(folder).empty()) << output;
+    }
+}
+
+// The names of descriptors the shell opened are written through them, as "-" is: a file
+// opened for appending keeps what it held.
+TEST_F(CaptureToolTest, DescriptorNamesAreWrittenThrough) {
+    const auto reference = Capture({"--frames", "5-7", "--raw", "-"});
+    ASSERT_EQ(reference.exitStatus, 0) << reference.standardError;
+    for (const std::string name :
+         {"/dev/stdout", "/dev/fd/1", "/proc/self/fd/1", "/dev/fd/3", "/proc/self/fd/3"}) {
+        std::ofstream(In("log.raw")) << "earlier";
+        const std::string descriptor = name.ends_with("3") ? "3" : "1";
+        const auto run = RunTool("sh", {"-c",
+                                        "exec \"$0\" --frames 5-7 --raw " + name + " " +
+                                            descriptor + ">>" + In("log.raw"),
+                                        capture});
+        EXPECT_EQ(run.exitStatus, 0) << name << run.standardError;
+        EXPECT_TRUE(ReadFileBytes(In("log.raw")) == "earlier" + reference.standardOutput) << name;
+        EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"log.raw"}) << name;
+    }
+}
+
+// A link whose file does not exist yet stays a link, and its file is made.
+TEST_F(CaptureToolTest, DanglingLinkReceivesTheFile) {
+    const auto reference = Capture({"--frames", "5-7", "--raw", "-"});
+    ASSERT_EQ(reference.exitStatus, 0) << reference.standardError;
+    fs::create_directories(folder / "sub");
+    fs::create_symlink("sub/new.raw", In("dangling.raw"));
+    fs::create_symlink("../dangling.raw", In("sub/chain.raw"));
+    const auto run = Capture({"--frames", "5-7", "--raw", In("sub/chain.raw")});
+    EXPECT_EQ(run.exitStatus, 0) << run.standardError;
+    EXPECT_TRUE(fs::is_symlink(In("dangling.raw")));
+    EXPECT_TRUE(fs::is_symlink(In("sub/chain.raw")));
+    EXPECT_TRUE(ReadFileBytes(In("sub/new.raw")) == reference.standardOutput);
+    EXPECT_EQ(FilesIn(folder),
+              (std::vector<std::string>{"dangling.raw", "sub", "sub/chain.raw", "sub/new.raw"}));
+}
+
+// A file size limit is a full disk to the run, whether or not the shell ignores SIGXFSZ.
+TEST_F(CaptureToolTest, FileSizeLimitIsReportedAsAFullDiskIs) {
+    const auto run = RunTool("sh", {"-c", "ulimit -f 100; exec \"$@\"", "sh", capture, "--frames",
+                                    "1-60", "--png", In("p-%d.png"), "--gif", In("a.gif")});
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.standardError,
+              "vornix-capture: cannot write '" + In("a.gif") + "': File too large\n");
+    EXPECT_TRUE(FilesIn(folder).empty()) << testing::PrintToString(FilesIn(folder));
+}
+
+// --scale enlarges the pictures too, each pixel into a sharp block as in the video.
+TEST_F(CaptureToolTest, ScaleEnlargesPngAndGifIntoSharpBlocks) {
+    const auto run = Capture({"--frames", "400", "--scale", "3", "--png", In("p-%d.png"), "--gif",
+                              In("a.gif"), "--raw", In("frame.raw"), "--palette", In("demo.pal")});
+    ASSERT_EQ(run.exitStatus, 0) << run.standardError;
+    const std::string raw = ReadFileBytes(In("frame.raw"));
+    ASSERT_EQ(raw.size(), frameBytes);
+    std::string enlarged;
+    for (std::size_t y = 0; y < 600; ++y) {
+        for (std::size_t x = 0; x < 960; ++x) {
+            enlarged += raw[y / 3 * 320 + x / 3];
+        }
+    }
+    const std::string expected = ToRgb(enlarged, ReadFileBytes(In("demo.pal")));
+    EXPECT_EQ(DescribeImage(In("p-400.png"), "%w %h %[png:IHDR.color-type-orig]"), "960 600 3");
+    EXPECT_TRUE(ImageRgb({In("p-400.png")}) == expected);
+    EXPECT_EQ(DescribeImage(In("a.gif[0]"), "%w %h"), "960 600");
+    EXPECT_TRUE(ImageRgb({In("a.gif[0]")}) == expected);
+}
+
+// On a terminal a complete run ends with one line that sums it up.
+TEST_F(CaptureToolTest, CompleteRunOnATerminalEndsWithASummary) {
+    // script(1) gives the tool a terminal and copies what it shows.
+    const auto run = RunTool(
+        "script",
+        {"-qfec", capture + " --frames 1-3 --raw " + In("a.raw") + " --palette " + In("demo.pal"),
+         "/dev/null"});
+    ASSERT_EQ(run.exitStatus, 0) << run.standardOutput;
+    const std::regex summary(
+        "^vornix-capture: 3 frames, 2 files, 192\\.8 kB, [0-9]+\\.[0-9] s\r\n$");
+    EXPECT_TRUE(std::regex_search(run.standardOutput, summary)) << run.standardOutput;
 }
 
 } // namespace

@@ -332,8 +332,10 @@ TEST_F(CaptureVideoTest, ProgressLineOnATerminalShowsTheEncodingSpeed) {
         "\rvornix-capture: frame [0-9]+ of 1000, [0-9]+ frames/s \\([0-9]+\\.[0-9]{2}x real "
         "time\\)");
     EXPECT_TRUE(std::regex_search(run.standardOutput, line)) << run.standardOutput;
-    // Wiped at the end, so that nothing of it is left on the terminal's line.
-    EXPECT_TRUE(run.standardOutput.ends_with("\r\x1b[K")) << run.standardOutput;
+    // Wiped at the end, so that nothing of it is left on the terminal's line but the summary.
+    const std::regex summary("\r\x1b\\[Kvornix-capture: 1000 frames, 1 file, [0-9]+\\.[0-9] "
+                             "(kB|MB|GB), [0-9]+\\.[0-9] s\r\n$");
+    EXPECT_TRUE(std::regex_search(run.standardOutput, summary)) << run.standardOutput;
 }
 
 // Failures that only the video has: each one line with exit status 2, and no file left.

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "tools/capture/capture_options.h"
+#include "tools/capture/frame_range.h"
 
 // Whether frame `number` of a range starting at `first` is shown by one of the pictures.
 bool IsPictureFrame(std::uint32_t first, std::uint32_t number, int picturesPerSecond);

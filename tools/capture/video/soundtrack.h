@@ -10,7 +10,7 @@
 #include <string>
 
 #include "player.h"
-#include "tools/capture/capture_options.h"
+#include "tools/capture/frame_range.h"
 
 inline constexpr int soundtrackRate = npmod32::kOutputRate;
 static_assert(soundtrackRate % demoFramesPerSecond == 0);

@@ -54,17 +54,18 @@ bool CanSeek(std::FILE* stream) {
     return lseek(fileno(stream), 0, SEEK_CUR) >= 0;
 }
 
-OutputFile OpenVideoOutput(const std::string& path, const VideoFormat& format) {
-    if (path == "-") {
-        return OutputFile::StandardOutput();
-    }
+// The output's name, once the encoders are known to be there: a missing encoder is this
+// machine's FFmpeg, and is named before any file is made.
+const std::string& CheckedVideoOutput(const std::string& path, const VideoFormat& format) {
+    FindEncoder(format.videoEncoder, format);
+    FindEncoder(format.audioEncoder, format);
     // Refused before opening: a pipe would keep the open waiting for its reader.
     struct stat existing {};
     if (!format.streams && stat(path.c_str(), &existing) == 0 &&
         (S_ISFIFO(existing.st_mode) || S_ISSOCK(existing.st_mode))) {
         throw CaptureError("cannot write '" + path + "': " + NotSeekableReason(format));
     }
-    return OutputFile(path);
+    return path;
 }
 
 int WritePacket(void* opaque, std::uint8_t* data, int size) {
@@ -369,9 +370,9 @@ void VideoWriter::Encoding::EncodePictures(bool all) {
 
 VideoWriter::VideoWriter(const std::string& path, const VideoOptions& options, FrameRange frames,
                          const Palette& palette, const std::string& modulePath)
-    : videoCodec(FindEncoder(options.format.videoEncoder, options.format)),
-      audioCodec(FindEncoder(options.format.audioEncoder, options.format)),
-      file(OpenVideoOutput(path, options.format)) {
+    : SingleFileWriter(CheckedVideoOutput(path, options.format)),
+      videoCodec(FindEncoder(options.format.videoEncoder, options.format)),
+      audioCodec(FindEncoder(options.format.audioEncoder, options.format)) {
     encoding = std::make_unique<Encoding>(file, options, frames, palette, modulePath);
     encoding->Open(videoCodec, audioCodec);
 }
@@ -403,5 +404,5 @@ void VideoWriter::Finish() {
     avio_flush(e.io);
     e.Check(e.io->error, "writing failed");
     encoding.reset();
-    file.Finish();
+    SingleFileWriter::Finish();
 }

@@ -12,11 +12,10 @@
 
 #include "tools/capture/capture_options.h"
 #include "tools/capture/frame_writer.h"
-#include "tools/capture/output_file.h"
 
 struct AVCodec;
 
-class VideoWriter : public FrameWriter {
+class VideoWriter : public SingleFileWriter {
 public:
     // Checks that this machine's FFmpeg has the encoders before any file is made; throws
     // CaptureError.
@@ -27,14 +26,11 @@ public:
     void PassFrame(std::uint32_t number) override;
     void WriteFrame(std::uint32_t number, FramePixels frame) override;
     void Finish() override;
-    void ListFiles(std::vector<OutputFile*>& files) override { files.push_back(&file); }
 
 private:
     struct Encoding;
 
-    // Looked up before the file is made: a missing encoder is this machine's FFmpeg.
     const AVCodec* videoCodec;
     const AVCodec* audioCodec;
-    OutputFile file;
     std::unique_ptr<Encoding> encoding;
 };
