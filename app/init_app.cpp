@@ -40,6 +40,7 @@ void StartModule(Platform& platform) {
         return;
     }
     StartMusic(modulePath, platform.PlayerWindow());
+    platform.ReportMusic(modulePath, LastMusicStart());
 }
 
 } // namespace

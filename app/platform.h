@@ -32,6 +32,7 @@
 #include "display/display_failure.h"
 #include "display/palette.h"
 #include "display/status.h"
+#include "music/module_player.h"
 
 // The caption of every message box and the title of the windows.
 inline constexpr char programCaption[] = "Vornix";
@@ -94,4 +95,8 @@ public:
     // Gives the display back: releases the surface on screen, then the display object and with
     // it every other surface. Does nothing when there is no display object.
     virtual void ReleaseDisplay() = 0;
+
+    // Told how far the music got once it has been started from modulePath. The demo says
+    // nothing about its music; a shell may tell the user (the native one with --verbose).
+    virtual void ReportMusic(const char* /*modulePath*/, MusicStart /*outcome*/) {}
 };

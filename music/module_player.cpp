@@ -15,6 +15,7 @@ ModPlugHandle playerHandle = 0;
 
 // Each may be null: the program calls only the exports the library has.
 ModPlugExports exports;
+MusicStart lastStart = MusicStart::noPlayer;
 
 } // namespace
 
@@ -51,6 +52,7 @@ int LoadPlayerFrom(const char* folder) {
 }
 
 int StartMusic(const char* path, void* window) {
+    lastStart = MusicStart::noPlayer;
     if (playerHandle != 0) {
         // Without ModPlug_Destroy the old instance is dropped as it is.
         if (exports.destroy != nullptr) {
@@ -66,20 +68,24 @@ int StartMusic(const char* path, void* window) {
         return 0;
     }
     // A missing module, or a library without some of these exports, leaves the player silent;
-    // the demo runs on either way, so no result is examined.
+    // the demo runs on either way and makes every call regardless. The results only say how far
+    // the music got.
     if (exports.setWindow != nullptr) {
         exports.setWindow(playerHandle, window);
     }
-    if (exports.load != nullptr) {
-        exports.load(playerHandle, path);
-    }
+    const bool loaded = exports.load != nullptr && exports.load(playerHandle, path) != 0;
     if (exports.setCurrentPosition != nullptr) {
         exports.setCurrentPosition(playerHandle, 1);
     }
-    if (exports.play != nullptr) {
-        exports.play(playerHandle);
-    }
+    const bool playing = exports.play != nullptr && exports.play(playerHandle) != 0;
+    lastStart = !loaded    ? MusicStart::moduleRefused
+                : !playing ? MusicStart::noSoundDevice
+                           : MusicStart::playing;
     return 1;
+}
+
+MusicStart LastMusicStart() {
+    return lastStart;
 }
 
 void StopMusic() {

@@ -16,6 +16,11 @@ const char* PlayerLoadFailure();
 // Replaces any instance, creates one with looped play, loads the module and starts it.
 // 1 when an instance was created; the module itself is not checked.
 int StartMusic(const char* path, void* window);
+// How far the last StartMusic got: playing, or the step at which the music stayed silent (the
+// plug-in made no player, refused the module, or opened no sound device). An export the
+// plug-in lacks counts as that step failing.
+enum class MusicStart { playing, noPlayer, moduleRefused, noSoundDevice };
+MusicStart LastMusicStart();
 void StopMusic();
 void DestroyPlayer();
 void UnloadPlayer();

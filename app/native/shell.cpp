@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "app/cleanup.h"
+#include "app/native/music_report.h"
 #include "display/native/sdl_display.h"
+#include "display/surface_set.h"
 #include "music/module_player.h"
 
 bool NativePlatform::LoadPlayer() {
@@ -69,11 +71,16 @@ void NativePlatform::ShowMainWindow() {
 }
 
 bool NativePlatform::CreatePalette(const Palette& entries) {
+    createdPalette_ = entries;
     return CreateDisplayPalette(entries);
 }
 
 Status NativePlatform::AttachPalette() {
-    return AttachDisplayPalette();
+    const Status status = AttachDisplayPalette();
+    if (!Failed(status)) {
+        shownPalette_ = createdPalette_;
+    }
+    return status;
 }
 
 bool NativePlatform::HasPendingEvent() {
@@ -108,6 +115,10 @@ void NativePlatform::Dispatch(const SDL_Event& event) {
         } else if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0 &&
                    event.key.repeat == 0) {
             fullScreenWanted_ = !fullScreenWanted_;
+        } else if (event.key.keysym.sym == SDLK_F12 && event.key.repeat == 0 &&
+                   screenshotKey_ != nullptr && framesRendered_ > 0) {
+            // Between frames backBuffer holds the frame last flipped, the one on screen.
+            screenshotKey_(backBuffer, shownPalette_, framesRendered_);
         }
         break;
     case SDL_WINDOWEVENT:
@@ -130,6 +141,7 @@ void NativePlatform::CloseMainWindow() {
 }
 
 Status NativePlatform::Flip() {
+    ++framesRendered_;
     SetFullScreen(fullScreenWanted_);
     return FlipDisplay();
 }
@@ -149,4 +161,10 @@ void NativePlatform::PostQuit(int code) {
 
 void NativePlatform::ReleaseDisplay() {
     ::ReleaseDisplay();
+}
+
+void NativePlatform::ReportMusic(const char* modulePath, MusicStart outcome) {
+    if (displayOptions_.verbose) {
+        SayMusicOutcome(modulePath, outcome);
+    }
 }

@@ -5,16 +5,27 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "app/platform.h"
+#include "display/indexed_surface.h"
 #include "display/native/sdl_display.h"
 
 // Not final: a test watches the real platform through a class of its own.
 class NativePlatform : public Platform {
 public:
+    // What the screenshot key (F12) does with the frame on screen: the frame's indices, the
+    // palette it is shown in, and how many frames the demo has rendered (the frame's number,
+    // as vornix-capture counts them).
+    using ScreenshotKey = void (*)(const IndexedSurface& frame, const Palette& palette,
+                                   std::uint32_t frameNumber);
+
     bool LoadPlayer() override;
 
-    explicit NativePlatform(const DisplayOptions& displayOptions = {})
-        : displayOptions_(displayOptions) {}
+    explicit NativePlatform(const DisplayOptions& displayOptions = {},
+                            ScreenshotKey screenshotKey = nullptr)
+        : displayOptions_(displayOptions), screenshotKey_(screenshotKey),
+          fullScreenWanted_(!displayOptions.window) {}
 
     void ShowMessageBox(MessageBoxOwner owner, const char* text) override;
     bool ResolveBaseDir(char* buffer, std::size_t size) override;
@@ -33,6 +44,7 @@ public:
     void SendDestroy() override;
     void PostQuit(int code) override;
     void ReleaseDisplay() override;
+    void ReportMusic(const char* modulePath, MusicStart outcome) override;
 
 private:
     // What stands in for a window handle before (and besides) the SDL window: the plug-in is
@@ -46,6 +58,11 @@ private:
     void CloseMainWindow();
 
     DisplayOptions displayOptions_;
+    ScreenshotKey screenshotKey_;
+    // The colours on screen, for the screenshot; and the frames flipped (each one rendered).
+    Palette createdPalette_{};
+    Palette shownPalette_{};
+    std::uint32_t framesRendered_ = 0;
     WindowRecord mainWindow_;
     WindowRecord playerWindow_;
     SDL_Event pendingEvent_{};
@@ -54,5 +71,5 @@ private:
     int quitCode_ = 0;
     // The state Alt+Enter last asked for. Switching blocks in SDL's window calls for tens of
     // milliseconds, so presses only change what is asked, and the window follows once a frame.
-    bool fullScreenWanted_ = true;
+    bool fullScreenWanted_;
 };

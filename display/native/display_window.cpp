@@ -6,11 +6,41 @@
 #include "display/native/sdl_state.h"
 #include "display/screen_size.h"
 
-// Created at the desktop's size at (0, 0), as the Windows program creates its pop-up from the
-// screen's metrics: without a window manager (a bare X server) the full-screen flag alone leaves
-// the window at whatever size it was created with.
+namespace {
+
+// The window Alt+Enter gives, in the middle of the display: a 4:3 whole multiple of 320x240 (so
+// that it starts out sharp) of at most three quarters of the desktop's height. --window=WxH asks
+// for another size.
+SDL_Rect WindowArea(int displayIndex, const SDL_DisplayMode& desktop) {
+    const DisplayOptions& options = sdlDisplay.options;
+    int width = options.windowWidth;
+    int height = options.windowHeight;
+    if (width == 0 || height == 0) {
+        constexpr int unitHeight = static_cast<int>(screenWidth) * 3 / 4;
+        height = std::max(desktop.h * 3 / 4 / unitHeight, 1) * unitHeight;
+        width = height * 4 / 3;
+    }
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(displayIndex, &bounds);
+    return {bounds.x + (desktop.w - width) / 2, bounds.y + (desktop.h - height) / 2, width, height};
+}
+
+} // namespace
+
+// Full screen: created at the desktop's size at the display's corner, as the Windows program
+// creates its pop-up from the screen's metrics: without a window manager (a bare X server) the
+// full-screen flag alone leaves the window at whatever size it was created with.
 SDL_Window* CreateDisplayWindow(const char* title, const SDL_DisplayMode& desktop) {
-    return SDL_CreateWindow(title, 0, 0, desktop.w, desktop.h,
+    const int displayIndex = sdlDisplay.options.displayIndex;
+    if (sdlDisplay.options.window) {
+        const SDL_Rect area = WindowArea(displayIndex, desktop);
+        return SDL_CreateWindow(title, area.x, area.y, area.w, area.h,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                    SDL_WINDOW_ALLOW_HIGHDPI);
+    }
+    SDL_Rect bounds{};
+    SDL_GetDisplayBounds(displayIndex, &bounds);
+    return SDL_CreateWindow(title, bounds.x, bounds.y, desktop.w, desktop.h,
                             SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
                                 SDL_WINDOW_ALLOW_HIGHDPI);
 }
@@ -33,16 +63,11 @@ void SetFullScreen(bool fullScreen) {
     SDL_Rect bounds{};
     SDL_GetDisplayBounds(displayIndex, &bounds);
     if (!fullScreen) {
-        // A 4:3 window in the middle of the desktop, a whole multiple of 320x240 (so that it
-        // starts out sharp) of at most three quarters of the desktop's height.
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowResizable(window, SDL_TRUE);
-        constexpr int unitHeight = static_cast<int>(screenWidth) * 3 / 4;
-        const int height = std::max(desktop.h * 3 / 4 / unitHeight, 1) * unitHeight;
-        const int width = height * 4 / 3;
-        SDL_SetWindowSize(window, width, height);
-        SDL_SetWindowPosition(window, bounds.x + (desktop.w - width) / 2,
-                              bounds.y + (desktop.h - height) / 2);
+        const SDL_Rect area = WindowArea(displayIndex, desktop);
+        SDL_SetWindowSize(window, area.w, area.h);
+        SDL_SetWindowPosition(window, area.x, area.y);
     } else {
         // Back to the desktop's size first, for the same reason as at creation.
         SDL_SetWindowResizable(window, SDL_FALSE);

@@ -56,6 +56,29 @@ void SayChoice(const SdlDisplayState& state, const char* why) {
     }
 }
 
+// The monitor asked for with --display, or the first where there is no such one. --verbose
+// lists them, so that a user can tell which number is which.
+void ChooseDisplay(SdlDisplayState& state) {
+    const int count = SDL_GetNumVideoDisplays();
+    int& index = state.options.displayIndex;
+    if (index >= count) {
+        std::fprintf(stderr, "vornix: there is no display %d (%d found); showing display 0\n",
+                     index, count);
+        index = 0;
+    }
+    if (!state.options.verbose) {
+        return;
+    }
+    for (int display = 0; display < count; ++display) {
+        SDL_Rect bounds{};
+        SDL_GetDisplayBounds(display, &bounds);
+        const char* name = SDL_GetDisplayName(display);
+        std::fprintf(stderr, "vornix: display %d: %dx%d at %d,%d (%s)%s\n", display, bounds.w,
+                     bounds.h, bounds.x, bounds.y, name != nullptr ? name : "no name",
+                     display == index ? ", taken" : "");
+    }
+}
+
 // The renderer step. The GPU path keeps SDL's renderer; the CPU path draws into the window's
 // surface, and takes it where the renderer is a software one or where none can be made.
 bool ChooseRenderer(SdlDisplayState& state) {
@@ -132,7 +155,8 @@ std::optional<DisplayFailure> InitDisplay(const char* title, const DisplayOption
     if (auto failure = InjectedStepFailure(DisplayStep::setCooperativeLevel)) {
         return failure;
     }
-    if (SDL_GetDesktopDisplayMode(0, &state.desktop) != 0) {
+    ChooseDisplay(state);
+    if (SDL_GetDesktopDisplayMode(state.options.displayIndex, &state.desktop) != 0) {
         return SdlFailure(DisplayStep::setCooperativeLevel);
     }
     state.window = CreateDisplayWindow(title, state.desktop);

@@ -21,6 +21,13 @@ struct DisplayOptions {
     RendererChoice renderer = RendererChoice::automatic;
     // Says on stderr which way was taken, and why.
     bool verbose = false;
+    // Starts in a window rather than full screen: of this size, or with 0x0 of the size
+    // Alt+Enter gives.
+    bool window = false;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    // The monitor, as SDL numbers them (0 is the first).
+    int displayIndex = 0;
 };
 
 // Runs the set-up steps in their order and stops at the first failure. The window is created
