@@ -3,10 +3,14 @@
 # CMake looks for libraries there and in emscripten's sysroot only, never at the host's.
 include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 
+# Configure runs the script when the cache has none.
+include(${CMAKE_CURRENT_LIST_DIR}/cache_folder.cmake)
 if(NOT VORNIX_WEB_ROOT)
-    include(${CMAKE_CURRENT_LIST_DIR}/cache_folder.cmake)
     vornix_cache_folder(vornix_cache)
     set(VORNIX_WEB_ROOT "${vornix_cache}/web")
+    if(NOT EXISTS "${VORNIX_WEB_ROOT}/recipe")
+        vornix_build_missing(build-web-libraries.sh)
+    endif()
 endif()
 set(ENV{PKG_CONFIG_LIBDIR} "${VORNIX_WEB_ROOT}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
@@ -14,8 +18,7 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${VORNIX_WEB_ROOT})
 # emscripten's sysroot has a config of its own for its SDL2 port, which would download SDL.
 set(SDL2_DIR "${VORNIX_WEB_ROOT}/lib/cmake/SDL2" CACHE PATH "SDL2 built for the web" FORCE)
 if(NOT EXISTS "${VORNIX_WEB_ROOT}/recipe")
-    message(WARNING "No SDL2 and libxmp for the web in ${VORNIX_WEB_ROOT}: "
-                    "run scripts/build-web-libraries.sh first")
+    message(FATAL_ERROR "No SDL2 and libxmp for the web in ${VORNIX_WEB_ROOT}")
 endif()
 
 # emcc's optimised links run node scripts that need Debian's node modules (acorn); the

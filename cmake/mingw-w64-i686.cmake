@@ -19,19 +19,21 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
 # libxmp comes from scripts/build-libxmp-mingw.sh, which builds Debian's source package for this
-# target into the cache folder that scripts/cache-folder names. pkg-config looks there and in the
-# mingw tree only, never at the host's libraries.
+# target into the cache folder that scripts/cache-folder names; configure runs it when the cache
+# has none. pkg-config looks there and in the mingw tree only, never at the host's libraries.
+include(${CMAKE_CURRENT_LIST_DIR}/cache_folder.cmake)
 if(NOT LIBXMP_MINGW_ROOT)
-    include(${CMAKE_CURRENT_LIST_DIR}/cache_folder.cmake)
     vornix_cache_folder(vornix_cache)
     set(LIBXMP_MINGW_ROOT "${vornix_cache}/libxmp-mingw")
+    if(NOT EXISTS "${LIBXMP_MINGW_ROOT}/lib/pkgconfig/libxmp.pc")
+        vornix_build_missing(build-libxmp-mingw.sh)
+    endif()
 endif()
 set(ENV{PKG_CONFIG_LIBDIR} "${LIBXMP_MINGW_ROOT}/lib/pkgconfig:/usr/${mingw_triple}/lib/pkgconfig")
 set(ENV{PKG_CONFIG_PATH} "")
 list(APPEND CMAKE_FIND_ROOT_PATH ${LIBXMP_MINGW_ROOT})
 if(NOT EXISTS "${LIBXMP_MINGW_ROOT}/lib/pkgconfig/libxmp.pc")
-    message(WARNING "No libxmp for ${mingw_triple} in ${LIBXMP_MINGW_ROOT}: "
-                    "run scripts/build-libxmp-mingw.sh first")
+    message(FATAL_ERROR "No libxmp for ${mingw_triple} in ${LIBXMP_MINGW_ROOT}")
 endif()
 
 # Test programs and the program itself run under Wine, in a virtual desktop of their own.

@@ -5,8 +5,9 @@
 # around them. Debian's shared libxmp has neither the coverage nor the sanitizer checks.
 #
 # The result goes to libxmp-fuzz in the cache folder (scripts/cache-folder), where the fuzz
-# preset finds it; a finished build is reused. The source package is the one
-# build-libxmp-mingw.sh fetches (through apt) into the same cache, fetched by it when missing.
+# preset finds it; a finished build is reused. Only Debian's source package is ever downloaded,
+# through apt (scripts/debian-source.sh). Installs missing Debian packages first (as root;
+# otherwise prints the apt-get line).
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -18,14 +19,11 @@ if [ -f "$prefix/lib/libxmp.a" ]; then
     exit 0
 fi
 
-if ! ls "$cache"/libxmp-src/libxmp_*.dsc >/dev/null 2>&1; then
-    "$here/build-libxmp-mingw.sh"
-fi
+"$here/setup" fuzz
+. "$here/debian-source.sh"
 
 work="$cache/libxmp-fuzz-src"
-rm -rf "$work"
-mkdir -p "$work"
-dpkg-source -x "$(ls "$cache"/libxmp-src/libxmp_*.dsc | head -n 1)" "$work/tree" >/dev/null
+fetch_debian_source libxmp "$work"
 
 # libxmp is not this project's code, and UBSan's checks stop at things it does on purpose
 # everywhere before a run gets anywhere: negative samples shifted left, its lists' null-pointer
@@ -36,8 +34,9 @@ dpkg-source -x "$(ls "$cache"/libxmp-src/libxmp_*.dsc | head -n 1)" "$work/tree"
 flags="-O1 -g -fsanitize=fuzzer-no-link,address,integer-divide-by-zero"
 flags="$flags -fno-sanitize-recover=all -fno-omit-frame-pointer"
 cd "$work/tree"
-./configure --enable-static --disable-shared --prefix="$prefix" \
-    CC=clang CFLAGS="$flags" LDFLAGS="-fsanitize=address,undefined" >"$work/configure.log"
-make -j "${VORNIX_JOBS:-$(nproc)}" >"$work/make.log"
-make install >"$work/install.log"
+run_step "$work/configure.log" "Configuring the instrumented libxmp" \
+    ./configure --enable-static --disable-shared --prefix="$prefix" \
+    CC=clang CFLAGS="$flags" LDFLAGS="-fsanitize=address,undefined"
+run_step "$work/make.log" "Building the instrumented libxmp" make -j "${VORNIX_JOBS:-$(nproc)}"
+run_step "$work/install.log" "Installing it into $prefix" make install
 echo "instrumented libxmp installed in $prefix"

@@ -1,18 +1,26 @@
 # Sourced by the scripts that build a library from Debian's own source package for another
-# target (scripts/build-libxmp-mingw.sh, scripts/build-web-libraries.sh). Only Debian's source
-# packages are ever downloaded, through apt.
+# target (scripts/build-libxmp-mingw.sh, scripts/build-web-libraries.sh,
+# scripts/build-libxmp-fuzz.sh). Only Debian's source packages are ever downloaded, through apt.
+#
+# The machine's apt configuration is left as it is: apt is run with a sources list and package
+# lists of its own in the cache folder (apt/ there), made from the machine's binary entries, so
+# the sources come from the archive the machine already uses. No root is needed for it.
 
-need_root() {
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "$(basename "$0"): '$*' needs root; run this script as root once" >&2
-        exit 1
-    fi
-    "$@"
+. "$(dirname "${BASH_SOURCE[0]}")/long-step.sh"
+
+apt_folder="$("$(dirname "${BASH_SOURCE[0]}")/cache-folder")/apt"
+
+# apt-get with the private sources and lists; everything else (keys, the installed packages) is
+# the machine's, read only.
+private_apt() {
+    apt-get -o Dir::Etc::sourcelist="$apt_folder/sources.list" \
+        -o Dir::Etc::sourceparts="$apt_folder/sources.list.d" \
+        -o Dir::State::Lists="$apt_folder/lists" -o Dir::Cache="$apt_folder/cache" \
+        -o APT::Sandbox::User="$(id -un)" "$@"
 }
 
-# apt-get source needs deb-src entries; Debian 12 images usually ship only binary ones. They are
-# made from the machine's own binary entries, so the sources come from the archive it already
-# uses: deb822 stanzas are copied with their type changed, one-line entries likewise.
+# deb-src entries for the machine's deb entries: deb822 stanzas copied with their type changed,
+# one-line entries likewise.
 deb822_sources() {
     local file
     for file in /etc/apt/sources.list.d/*.sources; do
@@ -23,34 +31,52 @@ deb822_sources() {
 }
 
 one_line_sources() {
-    [ -f /etc/apt/sources.list ] || return 0
-    sed -n 's/^deb[ \t]/deb-src /p' /etc/apt/sources.list
+    local file
+    for file in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+        [ -f "$file" ] || continue
+        sed -n 's/^deb[ \t]/deb-src /p' "$file"
+    done
 }
 
-add_source_entries() {
-    local entries
-    entries=$(deb822_sources)
-    if [ -n "$entries" ]; then
-        echo "Adding deb-src entries: /etc/apt/sources.list.d/vornix-deb-src.sources"
-        printf '%s\n' "$entries" | need_root tee /etc/apt/sources.list.d/vornix-deb-src.sources >/dev/null
+# Writes the private sources and reads the archive's source package lists into them.
+read_source_lists() {
+    rm -rf "$apt_folder"
+    mkdir -p "$apt_folder/sources.list.d" "$apt_folder/lists/partial" \
+        "$apt_folder/cache/archives/partial"
+    deb822_sources >"$apt_folder/sources.list.d/deb-src.sources"
+    one_line_sources >"$apt_folder/sources.list"
+    if [ ! -s "$apt_folder/sources.list.d/deb-src.sources" ] && [ ! -s "$apt_folder/sources.list" ]; then
+        echo "no deb entries in /etc/apt to make deb-src entries from" >&2
+        return 1
     fi
-    entries=$(one_line_sources)
-    if [ -n "$entries" ]; then
-        echo "Adding deb-src entries: /etc/apt/sources.list.d/vornix-deb-src.list"
-        printf '%s\n' "$entries" | need_root tee /etc/apt/sources.list.d/vornix-deb-src.list >/dev/null
-    fi
+    private_apt update
 }
 
-# fetch_debian_source PACKAGE FOLDER: downloads PACKAGE's source package into a fresh FOLDER and
-# unpacks it (Debian's patches applied) into FOLDER/tree.
+# Downloads PACKAGE's source package into the current folder and unpacks it (Debian's patches
+# applied) into ./tree.
+download_and_unpack() {
+    private_apt source --download-only "$1" && dpkg-source -x ./*.dsc tree
+}
+
+# fetch_debian_source PACKAGE FOLDER: PACKAGE's source package in a fresh FOLDER, unpacked into
+# FOLDER/tree. The package lists are read the first time and again when they no longer name a
+# source the archive has.
 fetch_debian_source() {
     local package=$1 work=$2
-    if ! apt-get source --print-uris "$package" >/dev/null 2>&1; then
-        add_source_entries
-        need_root apt-get update
-    fi
     rm -rf "$work"
     mkdir -p "$work"
-    (cd "$work" && apt-get -o APT::Sandbox::User=root source --download-only "$package" &&
-        dpkg-source -x ./*.dsc tree)
+    if ! private_apt source --print-uris "$package" >/dev/null 2>&1; then
+        run_step "$apt_folder.log" "Reading Debian's source package lists into $apt_folder" \
+            read_source_lists
+    fi
+    if ! (cd "$work" && run_step "$work/fetch.log" "Fetching and unpacking $package's source" \
+        download_and_unpack "$package") 2>/dev/null; then
+        # Lists older than the archive name files it no longer has: read them again, once.
+        rm -rf "$work"
+        mkdir -p "$work"
+        run_step "$apt_folder.log" "Reading Debian's source package lists into $apt_folder again" \
+            read_source_lists
+        (cd "$work" && run_step "$work/fetch.log" "Fetching and unpacking $package's source" \
+            download_and_unpack "$package")
+    fi
 }
