@@ -58,6 +58,20 @@ int ParseWholeNumber(const std::string& option, const std::string& text, int low
     return static_cast<int>(*number);
 }
 
+VideoQuality ParseQuality(const std::string& text) {
+    const std::pair<const char*, VideoQuality> names[] = {
+        {"draft", VideoQuality::draft},
+        {"upload", VideoQuality::upload},
+        {"archive", VideoQuality::archive},
+    };
+    for (const auto& [name, quality] : names) {
+        if (text == name) {
+            return quality;
+        }
+    }
+    throw CaptureError("unknown quality '" + text + "': give draft, upload or archive");
+}
+
 void RequireValue(const std::string& option, const std::string& value) {
     if (value.empty()) {
         throw CaptureError("option '" + option + "' needs a non-empty value");
@@ -72,6 +86,14 @@ const std::vector<Setting> settings = {
      {},
      [](Reading& reading, const std::string& value) {
          reading.options.frames = ParseFrameRange(value);
+     }},
+    {"--quality",
+     "Q",
+     "draft, upload or archive (default upload): how close the .mp4 or .webm picture stays "
+     "to the lossless one, against the file's size and the encoding time; draft is the fastest",
+     {"--video"},
+     [](Reading& reading, const std::string& value) {
+         reading.options.video.quality = ParseQuality(value);
      }},
     {"--fps",
      "N",

@@ -14,8 +14,14 @@ struct CaptureOutput;
 
 inline constexpr int maximumScale = 12;
 
+// How much a lossy video keeps, against its size and the time it takes: draft is the encoders'
+// fastest settings, upload a file of a size video sites take, archive close to the lossless
+// picture. The lossless video is the same at all three.
+enum class VideoQuality { draft, upload, archive };
+
 struct VideoOptions {
     VideoFormat format{};
+    VideoQuality quality = VideoQuality::upload;
     int picturesPerSecond = demoFramesPerSecond;
     // Also enlarges the GIF and PNG pictures. Nothing for the default: the largest whole
     // multiple that fits 1920x1440 for the video, 1 for the pictures.

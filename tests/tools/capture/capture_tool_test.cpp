@@ -106,8 +106,8 @@ TEST_F(CaptureToolTest, HelpDescribesEveryOption) {
     EXPECT_EQ(run.exitStatus, 0);
     EXPECT_EQ(run.standardError, "");
     const std::vector<std::string> options = {
-        "--frames", "--raw",       "--palette", "--png",          "--gif",  "--video",  "--fps",
-        "--scale",  "--no-aspect", "--module",  "--video-format", "--help", "--version"};
+        "--frames", "--raw",   "--palette",   "--png",    "--gif",          "--video", "--quality",
+        "--fps",    "--scale", "--no-aspect", "--module", "--video-format", "--help",  "--version"};
     for (const auto& option : options) {
         EXPECT_NE(run.standardOutput.find(option), std::string::npos) << option;
     }
@@ -214,6 +214,9 @@ TEST_F(CaptureToolTest, RefusesBadRequestsWithOneLineAndNoFiles) {
         {with({"--video", "{dir}/v.mp4", "--scale", "13"}),
          "option '--scale' needs a whole number from 1 to 12, not '13'"},
         {with({"--fps", "60"}), "option '--fps' is for --video only"},
+        {with({"--video", "{dir}/v.mp4", "--quality", "best"}),
+         "unknown quality 'best': give draft, upload or archive"},
+        {with({"--quality", "draft"}), "option '--quality' is for --video only"},
         {with({"--no-aspect"}), "option '--no-aspect' is for --video only"},
         {with({"--scale", "2"}), "option '--scale' is for --png, --gif and --video only"},
         {with({"--video", "{dir}/v.mp4", "--scale", "2", "--scale", "3"}),

@@ -286,6 +286,34 @@ TEST_F(CaptureVideoTest, LossyVideosKeepStreamsTimesAndPicture) {
     }
 }
 
+// The qualities of a lossy video trade the file's size for the picture: draft is the largest
+// file, archive the picture closest to the lossless one; upload, the default, lies between.
+TEST_F(CaptureVideoTest, QualitiesTradeSizeForPicture) {
+    const std::vector<std::string> range = {"--frames", "2001-2070", "--scale", "2"};
+    auto lossless = range;
+    lossless.insert(lossless.end(), {"--video", In("reference.mkv")});
+    ASSERT_NO_FATAL_FAILURE(Capture(lossless));
+    const DecodedVideo reference = DecodeVideo(In("reference.mkv"));
+    for (const std::string extension : {".mp4", ".webm"}) {
+        std::map<std::string, std::pair<std::uintmax_t, double>> made; // size, luma PSNR
+        for (const std::string quality : {"draft", "upload", "archive", ""}) {
+            const std::string name = In((quality.empty() ? "default" : quality) + extension);
+            auto arguments = range;
+            arguments.insert(arguments.end(), {"--video", name});
+            if (!quality.empty()) {
+                arguments.insert(arguments.end(), {"--quality", quality});
+            }
+            ASSERT_NO_FATAL_FAILURE(Capture(arguments));
+            made[quality] = {fs::file_size(name), Psnr(DecodeVideo(name).luma, reference.luma)};
+        }
+        EXPECT_EQ(made[""], made["upload"]) << extension << ": upload is the default";
+        EXPECT_GE(made["draft"].first, made["upload"].first) << extension;
+        EXPECT_GT(made["archive"].second, made["upload"].second + 1) << extension;
+    }
+    // x264's fastest settings make a file far larger than the upload quality's.
+    EXPECT_GT(fs::file_size(In("draft.mp4")), 3 * fs::file_size(In("upload.mp4")) / 2);
+}
+
 // Ten minutes of the demo: the picture and the sound end together, to within a demo frame,
 // with no drift. Ten pictures a second keep the encoding short; the sound is every sample.
 TEST_F(CaptureVideoTest, TenMinutesStayInSync) {

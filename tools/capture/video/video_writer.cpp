@@ -19,6 +19,7 @@ extern "C" {
 }
 
 #include "tools/capture/capture_error.h"
+#include "tools/capture/video/encoder_settings.h"
 #include "tools/capture/video/picture_pipeline.h"
 #include "tools/capture/video/picture_timing.h"
 #include "tools/capture/video/soundtrack.h"
@@ -207,19 +208,10 @@ void VideoWriter::Encoding::OpenVideo(const AVCodec* codec) {
     }
     AVDictionary* settings = nullptr;
     const std::string name = codec->name;
-    if (name == "libx264") {
-        // The fastest preset: a 1920x1440 picture of sharp 6-pixel blocks costs x264 about
-        // 27 ms of processor time a picture even so, and the video is to be made faster than it
-        // plays on two cores.
-        av_dict_set(&settings, "preset", "ultrafast", 0);
-        av_dict_set(&settings, "crf", "20", 0);
-    } else if (name == "libvpx-vp9") {
-        av_dict_set(&settings, "deadline", "realtime", 0);
-        av_dict_set(&settings, "cpu-used", "8", 0);
-        av_dict_set(&settings, "row-mt", "1", 0);
-        av_dict_set(&settings, "crf", "32", 0);
-        av_dict_set(&settings, "b", "0", 0);
-    } else if (name == "ffv1") {
+    for (const auto& [key, value] : EncoderSettingsFor(name, options.quality)) {
+        av_dict_set(&settings, key, value, 0);
+    }
+    if (name == "ffv1") {
         // Version 3 codes slices in parallel, each with a checksum.
         av_dict_set(&settings, "level", "3", 0);
         av_dict_set(&settings, "slices", "12", 0);
