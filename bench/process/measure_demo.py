@@ -4,7 +4,7 @@
   measure_demo.py run [--size WxH] [--renderer auto|gpu|cpu] [--seconds S] [--cpus LIST]
       The demo with its music on (SDL's disk audio driver mixes and paces the sound in real
       time, into /dev/null): CPU of the whole process and of each thread, from /proc over S
-      seconds after a warm-up; the frames a second that reach the screen (X Damage
+      seconds after a warm-up, and of the X server over the same seconds; the frames a second that reach the screen (X Damage
       notifications on the screen, one per presented picture); the peak resident memory (the
       kernel's VmHWM, the figure /usr/bin/time -v reports).
   measure_demo.py startup [--size WxH] [--renderer ...] [--runs N] [--cpus LIST]
@@ -191,6 +191,14 @@ def thread_times(pid):
     return times
 
 
+def process_seconds(pid):
+    """CPU seconds the process has used, all its threads together."""
+    with open(f"/proc/{pid}/stat") as file:
+        stat = file.read()
+    fields = stat[stat.rindex(")") + 2:].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
 def peak_rss_mb(pid):
     with open(f"/proc/{pid}/status") as file:
         for line in file:
@@ -250,10 +258,13 @@ def measure_run(args):
                           f"{open(os.path.join(work, 'stderr.txt')).read()}")
         # taskset execs the demo in the same process, so the pid is the demo's.
         before = thread_times(process.pid)
+        # The X server draws every picture the demo presents: its work is the demo's cost too.
+        server_before = process_seconds(screen.process.pid)
         started = time.monotonic()
         frames = damage.count(args.seconds)
         elapsed = time.monotonic() - started
         after = thread_times(process.pid)
+        server = 100.0 * (process_seconds(screen.process.pid) - server_before) / elapsed
         rss = peak_rss_mb(process.pid)
         damage.close()
         threads = {}
@@ -267,6 +278,8 @@ def measure_run(args):
             "cpus": args.cpus or "all",
             "seconds": round(elapsed, 1),
             "cpu_percent": round(total, 2),
+            "x_server_cpu_percent": round(server, 2),
+            "with_x_server_cpu_percent": round(total + server, 2),
             "fps": round(frames / elapsed, 2),
             "peak_rss_mb": round(rss, 1),
             "threads": len(after),
