@@ -37,5 +37,5 @@ if(NOT EXISTS "${LIBXMP_MINGW_ROOT}/lib/pkgconfig/libxmp.pc")
 endif()
 
 # Test programs and the program itself run under Wine, in a virtual desktop of their own.
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh --state ${CMAKE_BINARY_DIR}/wine)
+cmake_path(SET wine_runner NORMALIZE ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/runner.py)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${wine_runner} --state ${CMAKE_BINARY_DIR}/wine)

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "assets/palette.h"
-#include "captured_sound.h"
 #include "demo_process.h"
 #include "player.h"
+#include "tests/wine/captured_sound.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
-// npmod32.dll with a sound device: Wine's waveOut plays into ALSA's file plugin (see
-// alsa_capture.conf.in), so what the plug-in's waveOut output sent is read back byte for byte
-// and must be the module as the player renders it offline, from its first sample on.
+// npmod32.dll with a sound device: Wine's waveOut plays into ALSA's file plugin (the sound
+// recorder, tests/wine/alsa_capture.conf.in), so what the plug-in's waveOut output sent is read
+// back byte for byte and must be the module as the player renders it offline, from its first
+// sample on.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,10 +10,10 @@
 
 #include <vector>
 
-#include "captured_sound.h"
 #include "music/modplug_exports.h"
 #include "music/shared_library.h"
 #include "player.h"
+#include "tests/wine/captured_sound.h"
 
 namespace {
 

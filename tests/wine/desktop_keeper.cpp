@@ -1,8 +1,8 @@
-// Keeps a Wine place's virtual desktop open between the programs the runner starts in it
-// (cmake/wine-run.sh). Wine closes a desktop a second after its last program has gone and makes
-// it again for the next one: as long as this process uses the desktop, a program neither waits
-// for the old desktop to close nor for a new one to open. It shows nothing, and runs until the
-// place's server ends it.
+// Keeps a Wine place's virtual desktop open between the programs the runner
+// (tests/wine/runner.py) starts in it. Wine closes a desktop a second after its last program has
+// gone and makes it again for the next one: as long as this process uses the desktop, a program
+// neither waits for the old desktop to close nor for a new one to open. It shows nothing, and
+// runs until the place's server ends it.
 //
 // With the argument "restore-mode" it gives the display back its own mode and ends instead:
 // Wine leaves the mode of a program that ended without restoring it, where Windows would restore
