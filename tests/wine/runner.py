@@ -25,8 +25,8 @@ DIR holds the prefixes: one made once with wineboot and reused, and copies of it
 for the session's places and for other desktops. Their registry sets the desktop, so a plain
 `wine program.exe` gets it and returns the program's exit code (`wine explorer /desktop` would
 return explorer's). It also turns off Direct3D's command thread (csmt=0), which serves DirectDraw
-and polls for work: it kept a whole core busy for as long as a program ran (the demo: 95% of a
-core with it, 8% without), which on two cores was the time the tests beside it needed.
+and polls for work: it kept a whole core busy for as long as a program ran (the demo: a whole
+core with it, a fifth without), which on two cores was the time the tests beside it needed.
 
 A wineserver keeps the pipes it inherits open until it ends, so servers start without ours and
 the program's output goes to files, printed once it has ended.
