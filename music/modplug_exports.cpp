@@ -9,20 +9,15 @@ template <typename Function> void Bind(SharedLibrary library, Function& entry, c
 } // namespace
 
 bool ModPlugExports::Complete() const {
-    return createEx != nullptr && destroy != nullptr && setWindow != nullptr && load != nullptr &&
-           getVUMeter != nullptr && play != nullptr && stop != nullptr &&
-           setCurrentPosition != nullptr;
+#define MODPLUG_BOUND(Name, member) &&member != nullptr
+    return true MODPLUG_EXPORTS(MODPLUG_BOUND);
+#undef MODPLUG_BOUND
 }
 
 ModPlugExports BindModPlugExports(SharedLibrary library) {
     ModPlugExports exports;
-    Bind(library, exports.createEx, "ModPlug_CreateEx");
-    Bind(library, exports.destroy, "ModPlug_Destroy");
-    Bind(library, exports.setWindow, "ModPlug_SetWindow");
-    Bind(library, exports.load, "ModPlug_Load");
-    Bind(library, exports.getVUMeter, "ModPlug_GetVUMeter");
-    Bind(library, exports.play, "ModPlug_Play");
-    Bind(library, exports.stop, "ModPlug_Stop");
-    Bind(library, exports.setCurrentPosition, "ModPlug_SetCurrentPosition");
+#define MODPLUG_BIND(Name, member) Bind(library, exports.member, "ModPlug_" #Name);
+    MODPLUG_EXPORTS(MODPLUG_BIND)
+#undef MODPLUG_BIND
     return exports;
 }

@@ -5,15 +5,11 @@
 #include "music/shared_library.h"
 #include "plugin/modplug_api.h"
 
+// One member per export of MODPLUG_EXPORTS: createEx for ModPlug_CreateEx, and so on.
 struct ModPlugExports {
-    ModPlug_CreateExFn createEx = nullptr;
-    ModPlug_DestroyFn destroy = nullptr;
-    ModPlug_SetWindowFn setWindow = nullptr;
-    ModPlug_LoadFn load = nullptr;
-    ModPlug_GetVUMeterFn getVUMeter = nullptr;
-    ModPlug_PlayFn play = nullptr;
-    ModPlug_StopFn stop = nullptr;
-    ModPlug_SetCurrentPositionFn setCurrentPosition = nullptr;
+#define MODPLUG_MEMBER(Name, member) ModPlug_##Name##Fn member = nullptr;
+    MODPLUG_EXPORTS(MODPLUG_MEMBER)
+#undef MODPLUG_MEMBER
 
     // True when the library has all eight.
     bool Complete() const;

@@ -3,9 +3,16 @@
 
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 #include "audio_output.h"
 #include "player.h"
+
+// The function types the program binds with are those of the exports defined here.
+#define MODPLUG_TYPE_MATCHES(Name, member)                                                         \
+    static_assert(std::is_same_v<ModPlug_##Name##Fn, decltype(&ModPlug_##Name)>);
+MODPLUG_EXPORTS(MODPLUG_TYPE_MATCHES)
+#undef MODPLUG_TYPE_MATCHES
 
 namespace {
 

@@ -87,6 +87,19 @@ MODPLUG_EXPORT int MODPLUG_CALL ModPlug_Play(ModPlugHandle player);
 MODPLUG_EXPORT int MODPLUG_CALL ModPlug_Stop(ModPlugHandle player);
 MODPLUG_EXPORT int MODPLUG_CALL ModPlug_SetCurrentPosition(ModPlugHandle player, int position);
 
+// The list of the exports, for the code that treats them all alike (the binding, the web
+// build's table of the linked plug-in, the checks of the Windows export list):
+// X(Name, member) for ModPlug_Name, of type ModPlug_NameFn, bound as ModPlugExports::member.
+#define MODPLUG_EXPORTS(X)                                                                         \
+    X(CreateEx, createEx)                                                                          \
+    X(Destroy, destroy)                                                                            \
+    X(SetWindow, setWindow)                                                                        \
+    X(Load, load)                                                                                  \
+    X(GetVUMeter, getVUMeter)                                                                      \
+    X(Play, play)                                                                                  \
+    X(Stop, stop)                                                                                  \
+    X(SetCurrentPosition, setCurrentPosition)
+
 #ifdef __cplusplus
 }
 #endif

@@ -22,16 +22,9 @@ template <typename Function> SymbolAddress AddressOf(Function function) {
     return reinterpret_cast<SymbolAddress>(function);
 }
 
-const Export pluginExports[] = {
-    {"ModPlug_CreateEx", AddressOf(&ModPlug_CreateEx)},
-    {"ModPlug_Destroy", AddressOf(&ModPlug_Destroy)},
-    {"ModPlug_SetWindow", AddressOf(&ModPlug_SetWindow)},
-    {"ModPlug_Load", AddressOf(&ModPlug_Load)},
-    {"ModPlug_GetVUMeter", AddressOf(&ModPlug_GetVUMeter)},
-    {"ModPlug_Play", AddressOf(&ModPlug_Play)},
-    {"ModPlug_Stop", AddressOf(&ModPlug_Stop)},
-    {"ModPlug_SetCurrentPosition", AddressOf(&ModPlug_SetCurrentPosition)},
-};
+#define MODPLUG_ENTRY(Name, member) {"ModPlug_" #Name, AddressOf(&ModPlug_##Name)},
+const Export pluginExports[] = {MODPLUG_EXPORTS(MODPLUG_ENTRY)};
+#undef MODPLUG_ENTRY
 
 // What a handle of the linked plug-in points at.
 struct LinkedLibrary {

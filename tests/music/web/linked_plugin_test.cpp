@@ -47,14 +47,9 @@ TEST_F(LinkedPlugin, GivesEachOfTheEightExportsByNameAndNothingElse) {
         const char* name;
         SymbolAddress address;
     } exports[] = {
-        {"ModPlug_CreateEx", AddressOf(&ModPlug_CreateEx)},
-        {"ModPlug_Destroy", AddressOf(&ModPlug_Destroy)},
-        {"ModPlug_SetWindow", AddressOf(&ModPlug_SetWindow)},
-        {"ModPlug_Load", AddressOf(&ModPlug_Load)},
-        {"ModPlug_GetVUMeter", AddressOf(&ModPlug_GetVUMeter)},
-        {"ModPlug_Play", AddressOf(&ModPlug_Play)},
-        {"ModPlug_Stop", AddressOf(&ModPlug_Stop)},
-        {"ModPlug_SetCurrentPosition", AddressOf(&ModPlug_SetCurrentPosition)},
+#define MODPLUG_EXPECTED(Name, member) {"ModPlug_" #Name, AddressOf(&ModPlug_##Name)},
+        MODPLUG_EXPORTS(MODPLUG_EXPECTED)
+#undef MODPLUG_EXPECTED
     };
     for (const auto& entry : exports) {
         EXPECT_EQ(FindSymbol(library, entry.name), entry.address) << entry.name;

@@ -35,14 +35,9 @@ protected:
 };
 
 TEST_F(Npmod32Dll, EveryExportIsFoundByItsPlainName) {
-    EXPECT_NE(createEx, nullptr);
-    EXPECT_NE(destroy, nullptr);
-    EXPECT_NE(setWindow, nullptr);
-    EXPECT_NE(load, nullptr);
-    EXPECT_NE(getVUMeter, nullptr);
-    EXPECT_NE(play, nullptr);
-    EXPECT_NE(stop, nullptr);
-    EXPECT_NE(setCurrentPosition, nullptr);
+#define MODPLUG_FOUND(Name, member) EXPECT_NE(member, nullptr) << "ModPlug_" #Name;
+    MODPLUG_EXPORTS(MODPLUG_FOUND)
+#undef MODPLUG_FOUND
     EXPECT_EQ(GetProcAddress(reinterpret_cast<HMODULE>(library_), "_ModPlug_Play@4"), nullptr);
 }
 
