@@ -209,6 +209,32 @@ const cases = {
       rmSync(work, { recursive: true, force: true });
     }
   },
+
+  // The README's download table, of the files the server sends: precompressed copies are not
+  // counted again, links out of the folder not at all.
+  async download_sizes() {
+    const { work, site } = fixture();
+    const body = "x".repeat(5000);
+    writeFileSync(join(site, "vornix.js"), body);
+    writeFileSync(join(site, "vornix.js.br"), brotliCompressSync(body));
+    try {
+      const result = runCommand(process.execPath, [join(scripts, "web-sizes.mjs"), site]);
+      check(result.status === 0, `web-sizes.mjs: exit status ${result.status}\n${result.err}`);
+      const rows = new Map(result.out.slice(2).map((line) => {
+        const cells = line.split("|").slice(1, -1).map((cell) => cell.trim());
+        return [cells[0], cells.slice(1).map((n) => Number(n.replaceAll(",", "")))];
+      }));
+      const [bytes, gzip, br] = rows.get("`vornix.js`") ?? [];
+      check(bytes === 5000 && gzip > 0 && gzip < 100 && br > 0 && br < gzip,
+            `vornix.js row: ${[bytes, gzip, br]}`);
+      const names = [...rows.keys()].join(" ");
+      check(names === "`inside.txt` `vornix.html` `vornix.js` all", `rows: ${names}`);
+      check(rows.get("all")?.[0] === 5000 + "<p>page</p>\n".length + "inner\n".length,
+            `all: ${rows.get("all")}`);
+    } finally {
+      rmSync(work, { recursive: true, force: true });
+    }
+  },
 };
 
 const name = process.argv[2];
