@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_REQUIRE(error.what()[0] != '\0');
         return 0;
     }
-    if (options.help) {
+    if (options.help || options.version) {
         return 0;
     }
     FUZZ_REQUIRE(!options.outputs.empty());

@@ -736,4 +736,21 @@ TEST_F(CaptureToolTest, CompleteRunOnATerminalEndsWithASummary) {
     EXPECT_TRUE(std::regex_search(run.standardOutput, summary)) << run.standardOutput;
 }
 
+// Runs side by side into one folder under the same names each make their own files and put
+// them in place whole: neither takes, removes or leaves behind a file of the other.
+TEST_F(CaptureToolTest, RunsSideBySideKeepToTheirOwnFiles) {
+    const auto reference = Capture({"--frames", "1-200", "--raw", "-"});
+    ASSERT_EQ(reference.exitStatus, 0) << reference.standardError;
+    const std::vector<std::string> arguments = {"--frames",  "1-200", "--raw",
+                                                In("a.raw"), "--png", In("p-%d.png")};
+    ToolRun second;
+    std::thread other([&] { second = Capture(arguments); });
+    const auto first = Capture(arguments);
+    other.join();
+    EXPECT_EQ(first.exitStatus, 0) << first.standardError;
+    EXPECT_EQ(second.exitStatus, 0) << second.standardError;
+    EXPECT_TRUE(ReadFileBytes(In("a.raw")) == reference.standardOutput);
+    EXPECT_EQ(FilesIn(folder).size(), 201u) << testing::PrintToString(FilesIn(folder));
+}
+
 } // namespace
