@@ -36,34 +36,9 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
-
-class Failure(Exception):
-    pass
-
-
-class VirtualScreen:
-    """An Xvfb on whatever display number is free."""
-
-    def __init__(self, width, height, cpus=None):
-        read_end, write_end = os.pipe()
-        pinned = ["taskset", "-c", cpus] if cpus else []
-        self.process = subprocess.Popen(
-            [*pinned, "Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
-             "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as reader:
-            while not number.endswith(b"\n"):
-                chunk = reader.read(1)
-                if not chunk:
-                    raise Failure("Xvfb did not start")
-                number += chunk
-        self.display = ":" + number.decode().strip()
-
-    def close(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
+# The virtual screen, shared with the end-to-end tests.
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from virtual_screen import Failure, VirtualScreen, XDisplay  # noqa: E402
 
 
 class DamageEvent(ctypes.Structure):
@@ -71,15 +46,6 @@ class DamageEvent(ctypes.Structure):
                 ("display", ctypes.c_void_p), ("drawable", ctypes.c_ulong),
                 ("damage", ctypes.c_ulong), ("level", ctypes.c_int), ("more", ctypes.c_int),
                 ("timestamp", ctypes.c_ulong)]
-
-
-class XImage(ctypes.Structure):
-    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
-                ("format", ctypes.c_int), ("data", ctypes.POINTER(ctypes.c_uint8)),
-                ("byte_order", ctypes.c_int), ("bitmap_unit", ctypes.c_int),
-                ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
-                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int),
-                ("bits_per_pixel", ctypes.c_int)]
 
 
 class XEvent(ctypes.Union):
@@ -94,23 +60,12 @@ class ScreenDamage:
     REPORT_NON_EMPTY = 3
 
     def __init__(self, display):
-        x11 = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
+        self.connection = XDisplay(display)
+        x11 = self.connection.x11
         damage = ctypes.CDLL(ctypes.util.find_library("Xdamage") or "libXdamage.so.1")
-        x11.XOpenDisplay.restype = ctypes.c_void_p
-        x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        x11.XDefaultRootWindow.restype = ctypes.c_ulong
-        x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
         x11.XConnectionNumber.argtypes = [ctypes.c_void_p]
         x11.XPending.argtypes = [ctypes.c_void_p]
         x11.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
-        x11.XFlush.argtypes = [ctypes.c_void_p]
-        x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-        x11.XGetImage.restype = ctypes.POINTER(XImage)
-        x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
-                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
-        x11.XFree.argtypes = [ctypes.c_void_p]
-        x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
         damage.XDamageQueryExtension.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
                                                  ctypes.POINTER(ctypes.c_int)]
         damage.XDamageCreate.restype = ctypes.c_ulong
@@ -118,15 +73,13 @@ class ScreenDamage:
         damage.XDamageSubtract.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong,
                                            ctypes.c_ulong]
         self.x11, self.xdamage = x11, damage
-        self.display = x11.XOpenDisplay(display.encode())
-        if not self.display:
-            raise Failure(f"cannot open X display {display}")
+        self.display = self.connection.display
         event_base, error_base = ctypes.c_int(), ctypes.c_int()
         if not damage.XDamageQueryExtension(self.display, ctypes.byref(event_base),
                                             ctypes.byref(error_base)):
             raise Failure("the X server has no Damage extension")
         self.notify_type = event_base.value  # XDamageNotify is the extension's first event
-        self.root = x11.XDefaultRootWindow(self.display)
+        self.root = self.connection.root
         self.damage = damage.XDamageCreate(self.display, self.root, self.REPORT_NON_EMPTY)
         x11.XFlush(self.display)
         self.fd = x11.XConnectionNumber(self.display)
@@ -150,18 +103,8 @@ class ScreenDamage:
     def middle_row_lit(self):
         """Whether the screen's middle row shows anything but black: mapping a window can damage
         the screen before any picture is drawn in it."""
-        width = self.x11.XDisplayWidth(self.display, 0)
-        height = self.x11.XDisplayHeight(self.display, 0)
-        all_planes, z_pixmap = 0xFFFFFFFF, 2
-        image = self.x11.XGetImage(self.display, self.root, 0, height // 2, width, 1, all_planes,
-                                   z_pixmap)
-        if not image:
-            return False
-        row = ctypes.string_at(image.contents.data, image.contents.bytes_per_line)
-        self.x11.XFree(image.contents.data)
-        self.x11.XFree(image)
-        # 32 bits a pixel at depth 24: the fourth byte of each is padding.
-        return any(row[at] or row[at + 1] or row[at + 2] for at in range(0, len(row) - 3, 4))
+        width, height = self.connection.size()
+        return self.connection.is_lit(0, height // 2, width, 1)
 
     def count(self, seconds):
         end = time.monotonic() + seconds
@@ -171,7 +114,7 @@ class ScreenDamage:
         return frames
 
     def close(self):
-        self.x11.XCloseDisplay(self.display)
+        self.connection.close()
 
 
 def thread_times(pid):

@@ -1,0 +1,142 @@
+"""A virtual screen as the program's desktop, with no window manager: driven with xdotool as a
+user's keyboard and mouse drive it, looked at as a person would, and what a window manager
+would do done through Xlib."""
+
+import ctypes
+import ctypes.util
+import os
+import re
+import subprocess
+import time
+
+from virtual_screen import VirtualScreen, XDisplay
+
+# Where screenshots are kept for a person to look at.
+OUTPUT_DIR = os.environ.get("VORNIX_E2E_OUTPUT", "/tmp")
+
+
+class XClientMessageEvent(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class XEvent(ctypes.Union):
+    _fields_ = [("xclient", XClientMessageEvent), ("pad", ctypes.c_long * 24)]
+
+
+class XFixesCursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+class Desktop(XDisplay):
+    """What xdotool cannot do: ask the X server for the pointer's image (XFixes) and close a
+    window the way a window manager's close button does (WM_DELETE_WINDOW)."""
+
+    def __init__(self, name):
+        super().__init__(name)
+        self.x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_long, ctypes.POINTER(XEvent)]
+        self.xfixes = ctypes.CDLL(ctypes.util.find_library("Xfixes") or "libXfixes.so.3")
+        self.xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(XFixesCursorImage)
+        self.xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+
+    def pointer_is_visible(self):
+        image = self.xfixes.XFixesGetCursorImage(self.display)
+        assert image, "XFixesGetCursorImage failed"
+        cursor = image.contents
+        visible = any(cursor.pixels[i] >> 24 for i in range(cursor.width * cursor.height))
+        self.x11.XFree(image)
+        return visible
+
+    def close_window(self, window):
+        event = XEvent()
+        event.xclient.type = 33  # ClientMessage
+        event.xclient.window = window
+        event.xclient.message_type = self.x11.XInternAtom(self.display, b"WM_PROTOCOLS", 0)
+        event.xclient.format = 32
+        event.xclient.data[0] = self.x11.XInternAtom(self.display, b"WM_DELETE_WINDOW", 0)
+        event.xclient.data[1] = 0  # CurrentTime
+        assert self.x11.XSendEvent(self.display, window, 0, 0, ctypes.byref(event)), \
+            "XSendEvent failed"
+        self.x11.XFlush(self.display)
+
+
+class Screen(VirtualScreen):
+    """A virtual screen of its own (Xvfb) with the program's window on it."""
+
+    _desktop = None
+
+    @property
+    def desktop(self):
+        """A connection of the test's own to the screen, made at first use."""
+        if self._desktop is None:
+            self._desktop = Desktop(self.display)
+        return self._desktop
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env={**os.environ, **self.env()},
+                              capture_output=True, text=True, timeout=20)
+
+    def visible_windows(self, name="^Vornix$"):
+        result = self.xdotool("search", "--onlyvisible", "--name", name)
+        return [line for line in result.stdout.split() if line]
+
+    def named_windows(self, name="Vornix"):
+        """(id, width, height) of every window of that name, found with xwininfo: SDL's
+        message box names itself in a way xdotool's search does not read."""
+        result = subprocess.run(["xwininfo", "-root", "-tree"], env={**os.environ, **self.env()},
+                                capture_output=True, text=True, timeout=20)
+        pattern = re.compile(r'(0x[0-9a-f]+) "([^"]*)".*?\s(\d+)x(\d+)\+-?\d+\+-?\d+')
+        windows = []
+        for line in result.stdout.splitlines():
+            match = pattern.search(line)
+            if match and match.group(2) == name:
+                windows.append((match.group(1), int(match.group(3)), int(match.group(4))))
+        return windows
+
+    def wait_for_window(self, timeout=15):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            windows = self.visible_windows()
+            if windows:
+                return windows[0]
+            time.sleep(0.1)
+        server = "runs" if self.process.poll() is None else f"ended with {self.process.returncode}"
+        raise AssertionError(f"no window named Vornix appeared on {self.display} (its X server "
+                             f"{server})")
+
+    def wait_for_picture(self, timeout=15):
+        """Waits until something is drawn on the screen."""
+        deadline = time.monotonic() + timeout
+        while not self.desktop.is_lit(0, 0, self.width, self.height):
+            assert time.monotonic() < deadline, f"nothing was drawn within {timeout} s"
+            time.sleep(0.02)
+
+    def geometry(self, window):
+        result = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in result.stdout.split() if "=" in line)
+        return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+    def screenshot(self, name):
+        """The whole screen as RGB bytes; a PNG copy is kept for a person to look at."""
+        size = self.desktop.size()
+        assert size == (self.width, self.height), f"the screen is {size}, expected " \
+            f"{(self.width, self.height)}"
+        pixels = self.desktop.rgb(0, 0, self.width, self.height)
+        subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8",
+                        "rgb:-", os.path.join(OUTPUT_DIR, name + ".png")], input=pixels,
+                       check=False, timeout=20)
+        return pixels
+
+    def close(self):
+        """Closes the screen; again does nothing."""
+        if self._desktop is not None:
+            self._desktop.close()
+            self._desktop = None
+        super().close()
+

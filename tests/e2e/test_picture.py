@@ -1,0 +1,152 @@
+"""What the program shows: the demo's frames at their pace on the whole screen, the window Alt+Enter
+gives, the pointer hidden over it."""
+
+import os
+import time
+
+import pytest
+
+from program import RENDERERS, SANITIZED, base_env, wait_exit
+from references import FRAMES_PER_SECOND, audio_level, check_is_a_frame, check_sound_is_the_module
+
+
+@pytest.mark.parametrize("renderer", RENDERERS)
+def test_screen_shows_demo_frames_and_escape_ends_it(screens, vornix, work, renderer):
+    """A screenshot is exactly one of the reference frames, at about the 70 Hz pace; the music
+    plays the whole time, and is the module as rendered offline; Escape ends the program
+    with 0."""
+    # 800x480: the 4:3 picture (640x480) sits between bars, as on a wide screen.
+    screen = screens(800, 480)
+    audio = os.path.join(work, "audio.raw")
+    started = time.monotonic()
+    process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER="disk",
+                                    SDL_DISKAUDIOFILE=audio), RENDERERS[renderer])
+    window = screen.wait_for_window()
+    assert screen.geometry(window) == (0, 0, 800, 480), \
+        f"the window does not cover the screen: {screen.geometry(window)}"
+
+    # Past frame 351, when the second scroller has come in over the panning background: some
+    # six seconds after the first picture, however long a loaded machine took to start.
+    screen.wait_for_picture()
+    shown = time.monotonic()
+    time.sleep(max(0.0, max(started + 6.5, shown + 6.0) - time.monotonic()))
+    shot_time = time.monotonic() - started
+    pixels = screen.screenshot(f"vornix-screen-{renderer}")
+    assert process.poll() is None, "vornix ended by itself"
+
+    time.sleep(1.0)
+    escape_time = time.monotonic()
+    screen.xdotool("key", "--window", window, "Escape")
+    code = wait_exit(process)
+    ended = time.monotonic()
+    assert code == 0, f"exit code {code} after Escape, stderr: {vornix.stderr()}"
+    assert not screen.visible_windows(), "a window is left after the program ended"
+
+    # No faster than 70 frames a second: every frame it can have shown is searched.
+    matches = check_is_a_frame(pixels, 800, 480, shot_time, work)
+    # Nor much slower: start-up and a software renderer may cost a second or so.
+    slowest = int((shot_time - 2.0) * FRAMES_PER_SECOND * 0.8)
+    assert matches[-1] >= slowest, f"frame {matches[-1]} after {shot_time:.1f} s: slower than 70 Hz"
+    assert matches[-1] > 351, f"frame {matches[-1]}: the screenshot came too early"
+
+    # The bars beside the picture stay black.
+    for x in (0, 79, 720, 799):
+        for y in (0, 240, 479):
+            offset = (y * 800 + x) * 3
+            assert pixels[offset:offset + 3] == b"\0\0\0", f"bar pixel ({x}, {y}) not black"
+
+    seconds, rms = audio_level(audio)
+    running = escape_time - started
+    assert running - 2.5 <= seconds <= ended - started + 0.5, \
+        f"{seconds:.1f} s of sound for {running:.1f} s of demo"
+    assert 1000 <= rms <= 16000, f"sound level {rms:.0f} RMS is outside 1000-16000"
+    check_sound_is_the_module(audio, work)
+    print(f"frame {matches} at {shot_time:.2f} s; {seconds:.1f} s of sound at {rms:.0f} RMS")
+
+
+@pytest.mark.parametrize("renderer", RENDERERS)
+def test_alt_enter_toggles_between_full_screen_and_a_window(screens, vornix, work, renderer):
+    """Alt+Enter gives a 4:3 window in the middle of the screen with the picture in it, and
+    Alt+Enter again the full screen, where the picture is again exactly a demo frame."""
+    screen = screens(1280, 800)
+    started = time.monotonic()
+    process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER="dummy"),
+                           RENDERERS[renderer])
+    window = screen.wait_for_window()
+    time.sleep(1.0)
+    screen.xdotool("key", "--window", window, "alt+Return")
+    time.sleep(1.0)
+    x, y, width, height = screen.geometry(window)
+    assert (width, height) == (640, 480) and (x, y) == (320, 160), \
+        f"window at ({x}, {y}), {width}x{height}: not the 4:3 window in the middle"
+    windowed_time = time.monotonic() - started
+    pixels = screen.screenshot(f"vornix-windowed-{renderer}")
+    lit_outside = 0
+    for sy in range(0, 800, 2):
+        for sx in range(0, 1280, 2):
+            if not (x <= sx < x + width and y <= sy < y + height):
+                lit_outside += pixels[(sy * 1280 + sx) * 3:(sy * 1280 + sx) * 3 + 3] != b"\0\0\0"
+    assert lit_outside == 0, f"{lit_outside} sampled pixels lit outside the window"
+    check_is_a_frame(pixels, 1280, 800, windowed_time, work, (x, y, width, height))
+
+    screen.xdotool("key", "--window", window, "alt+Return")
+    time.sleep(1.0)
+    assert screen.geometry(window) == (0, 0, 1280, 800), \
+        f"back in full screen at {screen.geometry(window)}"
+    shot_time = time.monotonic() - started
+    pixels = screen.screenshot(f"vornix-full-screen-again-{renderer}")
+    screen.xdotool("key", "--window", window, "Escape")
+    assert wait_exit(process) == 0, "exit code not 0 after Escape"
+    check_is_a_frame(pixels, 1280, 800, shot_time, work)
+
+
+def test_alt_enter_presses_are_coalesced(screens, vornix, work):
+    """200 quick Alt+Enter presses: only the state asked for last counts and the window follows
+    it at most once a frame, so the demo keeps drawing, ends in full screen (an even number of
+    presses) and Escape still ends it within a second."""
+    screen = screens(1024, 768)
+    started = time.monotonic()
+    process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER="dummy"))
+    window = screen.wait_for_window()
+    time.sleep(1.0)
+    # Through XTEST, as a keyboard sends them: synthetic events carry no time of their own,
+    # and SDL takes a release and press at the same time for the key's auto-repeat.
+    screen.xdotool("windowfocus", "--sync", window)
+    screen.xdotool("key", "--delay", "4", *["alt+Return"] * 200)
+    time.sleep(0.3)
+    first_time = time.monotonic() - started
+    first = screen.screenshot("vornix-after-presses")
+    time.sleep(1.0)
+    second_time = time.monotonic() - started
+    second = screen.screenshot("vornix-after-presses-later")
+    assert screen.geometry(window) == (0, 0, 1024, 768), \
+        f"not back in full screen: {screen.geometry(window)}"
+    escape_time = time.monotonic()
+    screen.xdotool("key", "--window", window, "Escape")
+    code = wait_exit(process)
+    ended = time.monotonic() - escape_time
+    assert code == 0, f"exit code {code} after Escape"
+    # A sanitizer build checks the whole heap for leaks on its way out, which is not the
+    # demo's own time.
+    allowed = 2.5 if SANITIZED else 1.0
+    assert ended <= allowed, f"Escape took {ended:.2f} s to end the demo after the presses"
+    before = check_is_a_frame(first, 1024, 768, first_time, work)
+    after = check_is_a_frame(second, 1024, 768, second_time, work)
+    # A second apart at 70 frames a second; half of that is plenty on a loaded machine.
+    assert after[0] - before[-1] >= 35, \
+        f"frames {before} then {after} a second later: the demo stopped drawing"
+
+
+def test_pointer_is_hidden_over_the_demo(screens, vornix):
+    screen = screens(640, 400)
+    # The bare server's own pointer shows, so a hidden one is the program's doing.
+    assert screen.desktop.pointer_is_visible(), "the pointer is invisible before the program runs"
+    process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER="dummy"))
+    window = screen.wait_for_window()
+    time.sleep(0.5)
+    screen.xdotool("mousemove", "100", "100")
+    time.sleep(0.3)
+    assert not screen.desktop.pointer_is_visible(), "the pointer shows over the demo"
+    screen.xdotool("key", "--window", window, "Escape")
+    assert wait_exit(process) == 0, "exit code not 0 after Escape"
+
