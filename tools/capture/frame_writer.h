@@ -35,7 +35,7 @@ public:
     virtual void PassFrame(std::uint32_t) {}
     // Called for each frame of the range, in order; a writer may keep only some of them.
     virtual void WriteFrame(std::uint32_t number, FramePixels frame) = 0;
-    // Completes the output; its files then wait under temporary names.
+    // Completes the output; its files then wait, unnamed, to be put in place.
     virtual void Finish() = 0;
     // The files to put in place once every output is finished. A writer destroyed before they
     // are put in place removes them, so that a failed run leaves no output at all.

@@ -64,7 +64,7 @@ GifWriter::GifWriter(const std::string& path, std::uint32_t first, const Palette
 
 GifWriter::~GifWriter() {
     if (gif) {
-        // The temporary file is removed with `file`; only the library's memory matters here.
+        // The unfinished file goes with `file`; only the library's memory matters here.
         int error = 0;
         EGifCloseFile(gif, &error);
     }

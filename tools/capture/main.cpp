@@ -185,8 +185,8 @@ int main(int argc, char** argv) {
         Complain("out of memory");
         return exitBadRequest;
     } catch (const std::exception& error) {
-        // Whatever a library throws ends the run the same way: one line, and the temporary
-        // files removed as the stack unwinds.
+        // Whatever a library throws ends the run the same way: one line, and the unfinished
+        // files gone as the stack unwinds.
         if (interruptSignal != 0) {
             EndByInterruptSignal();
         }
