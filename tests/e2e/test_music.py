@@ -1,8 +1,10 @@
-"""The music: what the program asks of the plug-in from start to end, and a module that is
-missing or no module at all."""
+"""The music: what the program asks of the plug-in from start to end, a module that is missing
+or no module at all, what --verbose says when it is silent, and alsa-lib's messages kept quiet."""
 
 import os
 import random
+import re
+import shutil
 import time
 
 import pytest
@@ -158,3 +160,61 @@ def test_hostile_module(screens, vornix, work, kind):
         assert rms == 0, f"sound at {rms:.0f} RMS"
     check_is_a_frame(pixels, 640, 480, shot_time, work)
     print(f"{kind}: first frame after {first_frame:.2f} s")
+
+
+# What --verbose says about the music, by what stands where the module is read and the sound
+# driver SDL is given.
+MUSIC_REASONS = {
+    "playing": ("module", "dummy", r"vornix: music: playing .*/vobbel\.mod$"),
+    "missing": (None, "dummy",
+                r"vornix: music missing: .*/vobbel\.mod: No such file or directory \("),
+    "not_a_module": (b"plain text, not a module\n", "dummy",
+                     r"vornix: music refused: .*/vobbel\.mod \(25 bytes\) is not a module"),
+    "a_folder": ("folder", "dummy", r"vornix: music refused: .*/vobbel\.mod is not a regular"),
+    "no_sound_device": ("module", "no-such-driver", r"vornix: no sound device: .+"),
+}
+
+
+@pytest.mark.parametrize("reason", MUSIC_REASONS)
+def test_verbose_says_why_the_music_is_silent(screens, vornix, reason):
+    module, driver, said = MUSIC_REASONS[reason]
+    screen = screens(640, 400)
+    folder = vornix.folder_with("vornix", "npmod32.so")
+    target = os.path.join(folder, "vobbel.mod")
+    if module == "module":
+        shutil.copy2(os.path.join(RUNTIME_DIR, "vobbel.mod"), target)
+    elif module == "folder":
+        os.mkdir(target)
+    elif module is not None:
+        write_bytes(target, module)
+    process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER=driver), ["--verbose"],
+                           folder=folder)
+    window = screen.wait_for_window()
+    screen.xdotool("key", "--window", window, "Escape")
+    assert wait_exit(process) == 0, "exit code not 0 after Escape"
+    music = [line for line in vornix.stderr().splitlines()
+             if re.match(r"vornix: (music|no )", line)]
+    assert len(music) == 1 and re.match(said, music[0]), \
+        f"said {music!r}, expected one line like {said}"
+
+
+def test_alsa_keeps_its_messages_to_itself(screens, vornix):
+    """Through ALSA on a machine without a sound card, alsa-lib writes a screenful of
+    'ALSA lib ...' lines of its own: the program shows none of them, and with --verbose one
+    line of its own at most. Where a card works there is nothing to say either way."""
+    screen = screens(640, 400)
+    for options, allowed in (([], 0), (["--verbose"], 1)):
+        process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER="alsa"), options)
+        window = screen.wait_for_window()
+        screen.xdotool("key", "--window", window, "Escape")
+        assert wait_exit(process) == 0, f"{options}: exit code not 0 after Escape"
+        lines = vornix.stderr().splitlines()
+        assert not [line for line in lines if line.startswith("ALSA lib")], \
+            f"{options}: alsa-lib's own lines reached stderr: {lines!r}"
+        assert len([line for line in lines if "ALSA says" in line]) <= allowed, lines
+        if not options:
+            assert lines == [], f"without --verbose stderr has {lines!r}"
+        # The next run waits for its own window.
+        deadline = time.monotonic() + 10
+        while screen.visible_windows() and time.monotonic() < deadline:
+            time.sleep(0.1)

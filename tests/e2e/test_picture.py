@@ -1,12 +1,14 @@
 """What the program shows: the demo's frames at their pace on the whole screen, the window Alt+Enter
-gives, the pointer hidden over it."""
+gives, the pointer hidden over it; the window --window asks for, and the frame F12 saves."""
 
 import os
+import re
+import subprocess
 import time
 
 import pytest
 
-from program import RENDERERS, SANITIZED, base_env, wait_exit
+from program import CAPTURE, RENDERERS, SANITIZED, base_env, read_text, wait_exit, write_bytes
 from references import FRAMES_PER_SECOND, audio_level, check_is_a_frame, check_sound_is_the_module
 
 
@@ -150,3 +152,70 @@ def test_pointer_is_hidden_over_the_demo(screens, vornix):
     screen.xdotool("key", "--window", window, "Escape")
     assert wait_exit(process) == 0, "exit code not 0 after Escape"
 
+
+def test_window_option_starts_in_a_window_of_its_size(screens, vornix, work):
+    """--window=480x360 opens a window of that size in the middle of the screen, the picture in
+    it exactly a demo frame; --display with a number that has no display says so and shows
+    the demo on the first."""
+    screen = screens(800, 600)
+    started = time.monotonic()
+    process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER="dummy"),
+                           ["--window=480x360", "--display", "3"])
+    window = screen.wait_for_window()
+    assert screen.geometry(window) == (160, 120, 480, 360), \
+        f"window at {screen.geometry(window)}, expected 480x360 at (160, 120)"
+    screen.wait_for_picture()
+    time.sleep(0.5)
+    shot_time = time.monotonic() - started
+    pixels = screen.screenshot("vornix-window-option")
+    screen.xdotool("key", "--window", window, "Escape")
+    assert wait_exit(process) == 0, "exit code not 0 after Escape"
+    check_is_a_frame(pixels, 800, 600, shot_time, work, (160, 120, 480, 360))
+    said = vornix.stderr().splitlines()
+    assert said == ["vornix: there is no display 3 (1 found); showing display 0"], \
+        f"stderr: {said!r}"
+
+
+def wait_for_lines(path, pattern, count, timeout=15):
+    """The matches of pattern in the file's lines, once there are count of them."""
+    deadline = time.monotonic() + timeout
+    while True:
+        found = re.findall(pattern, read_text(path), re.MULTILINE)
+        if len(found) >= count or time.monotonic() > deadline:
+            return found
+        time.sleep(0.1)
+
+
+def test_screenshot_key_writes_the_bytes_vornix_capture_writes(screens, vornix, work):
+    """F12 saves the frame on screen in the working folder under the first free vornix-NNNN.png
+    (never over a file that is there) and names frame and file on stderr; each file holds the
+    very bytes vornix-capture --png writes for that frame."""
+    screen = screens(640, 400)
+    folder = vornix.folder_with("vornix", "npmod32.so", "vobbel.mod")
+    taken = os.path.join(folder, "vornix-0002.png")
+    write_bytes(taken, b"someone's file")
+    process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER="dummy"), folder=folder)
+    window = screen.wait_for_window()
+    screen.wait_for_picture()
+    saved_line = r"^vornix: frame (\d+) saved as (.*)$"
+    for count in (1, 2):
+        time.sleep(0.3)
+        screen.xdotool("key", "--window", window, "F12")
+        wait_for_lines(vornix.stderr_path, saved_line, count)
+    screen.xdotool("key", "--window", window, "Escape")
+    assert wait_exit(process) == 0, "exit code not 0 after Escape"
+
+    saved = re.findall(saved_line, vornix.stderr(), re.MULTILINE)
+    real = os.path.realpath(folder)
+    assert [path for _, path in saved] == [os.path.join(real, "vornix-0001.png"),
+                                           os.path.join(real, "vornix-0003.png")]
+    assert int(saved[0][0]) < int(saved[1][0]), f"frames {saved}: the second is not later"
+    with open(taken, "rb") as file:
+        assert file.read() == b"someone's file", "vornix-0002.png was written over"
+    for frame, path in saved:
+        pattern = os.path.join(work, "capture-%d.png")
+        subprocess.run([CAPTURE, "--frames", frame, "--png", pattern], check=True,
+                       stdout=subprocess.DEVNULL, timeout=60)
+        with open(path, "rb") as shot, open(pattern % int(frame), "rb") as captured:
+            assert shot.read() == captured.read(), \
+                f"{os.path.basename(path)} differs from vornix-capture's frame {frame}"
