@@ -7,8 +7,8 @@ import time
 
 import pytest
 
-from program import BUILD_DIR, NO_DISPLAY_MESSAGE, RUNTIME_DIR, base_env, unused_display, \
-    wait_exit, write_bytes
+from program import BUILD_DIR, NO_DISPLAY_MESSAGE, RUNTIME_DIR, base_env, read_text, \
+    unused_display, wait_exit, write_bytes
 
 # What the program says about its command line, by options, and the exit status it gives.
 USAGE = [(["--help"], 0), (["--version"], 0), (["--bogus"], 2), (["--renderer"], 2),
@@ -57,22 +57,50 @@ def test_options_are_read_in_one_place(screens, vornix):
 
 
 def test_installed_folder_holds_a_working_program(vornix, work):
-    """cmake --install puts the program, the plug-in and the module into one folder, and the
-    installed program finds its plug-in there (it gets as far as the display)."""
+    """cmake --install --strip lays the programs out as Debian lays out a game: the launcher
+    and the capture tool's link in games/, the stripped programs, the plug-in and a link to the
+    module in lib/games/vornix, the licence in share/doc/vornix. The launcher, started from
+    another folder, finds the plug-in (it gets as far as the display), and the capture tool
+    says its version."""
     assert BUILD_DIR, "VORNIX_BUILD_DIR is not set"
     prefix = os.path.join(work, "installed")
-    subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", prefix], check=True,
-                   stdout=subprocess.DEVNULL, timeout=60)
-    folders = {os.path.dirname(os.path.join(root, name))
-               for root, _, names in os.walk(prefix) for name in names
-               if name in ("vornix", "npmod32.so", "vobbel.mod")}
-    assert len(folders) == 1, f"the three files are spread over {sorted(folders)}"
-    folder = folders.pop()
-    assert sorted(os.listdir(folder)) == ["npmod32.so", "vobbel.mod", "vornix"], \
-        f"{folder} holds {sorted(os.listdir(folder))}"
-    code = wait_exit(vornix.start(base_env(SDL_AUDIODRIVER="dummy"), folder=folder))
+    subprocess.run(["cmake", "--install", BUILD_DIR, "--prefix", prefix, "--strip"],
+                   check=True, stdout=subprocess.DEVNULL, timeout=60)
+    private = os.path.join(prefix, "lib", "games", "vornix")
+    assert sorted(os.listdir(private)) == ["npmod32.so", "vobbel.mod", "vornix",
+                                           "vornix-capture"], \
+        f"{private} holds {sorted(os.listdir(private))}"
+    for name in ("npmod32.so", "vornix", "vornix-capture"):
+        sections = subprocess.run(["readelf", "-S", os.path.join(private, name)],
+                                  capture_output=True, text=True, check=True).stdout
+        assert ".symtab" not in sections and ".debug_info" not in sections, \
+            f"{name} is not stripped"
+    module = os.path.join(prefix, "share", "games", "vornix", "vobbel.mod")
+    assert os.path.samefile(os.path.join(private, "vobbel.mod"), module), \
+        "lib/games/vornix/vobbel.mod is not the installed module"
+    with open(module, "rb") as installed, \
+            open(os.path.join(RUNTIME_DIR, "vobbel.mod"), "rb") as built:
+        assert installed.read() == built.read(), "the installed module is not the built one"
+    # The licence is the copyright file's Expat text, line for line.
+    documents = os.path.join(prefix, "share", "doc", "vornix")
+    assert sorted(os.listdir(documents)) == ["NOTICES", "changelog.gz", "copyright"], \
+        f"share/doc/vornix holds {sorted(os.listdir(documents))}"
+    copyright_lines = read_text(os.path.join(documents, "copyright")).splitlines()
+    licence = read_text(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                     "LICENSE")).splitlines()
+    assert all((" " + line if line else " .") in copyright_lines for line in licence), \
+        "the copyright file does not hold LICENSE"
+
+    elsewhere = vornix.folder_with()
+    launcher = os.path.join(prefix, "games", "vornix")
+    code = wait_exit(vornix.start(base_env(SDL_AUDIODRIVER="dummy"), folder=elsewhere,
+                                  command=[launcher]))
     assert code == 0, f"exit code {code}"
     assert NO_DISPLAY_MESSAGE in vornix.stderr().splitlines(), f"stderr: {vornix.stderr()!r}"
+    version = subprocess.run([os.path.join(prefix, "games", "vornix-capture"), "--version"],
+                             cwd=elsewhere, capture_output=True, text=True, timeout=20)
+    assert version.stdout.startswith(f"vornix-capture {os.environ['VORNIX_VERSION']}\n"), \
+        f"vornix-capture --version: {version.stdout!r}"
 
 
 def test_deleted_working_folder_is_an_invalid_path(vornix, work):
