@@ -20,10 +20,10 @@ EM_JS(void, TellPageDemoEnded, (int exitCode), {
 
 namespace {
 
-// Outlives main, which returns while the demo runs. The picture goes through SDL's renderer,
-// on WebGL: the page's canvas has one context, and a browser's WebGL is the fast path even where
-// it is a software one.
-NativePlatform platform{DisplayOptions{RendererChoice::gpu, false}};
+// Outlives main, which returns while the demo runs. The picture goes through the window's
+// surface into the canvas's 2D context at the frame's own size, never through WebGL: the browser
+// enlarges it (display/web/display_window.cpp), and the page needs no GPU, nor a software one.
+NativePlatform platform{DisplayOptions{RendererChoice::cpu, false}};
 unsigned framesRun = 0;
 
 void EndDemo(int exitCode) {

@@ -45,6 +45,12 @@ SDL_Window* CreateDisplayWindow(const char* title, const SDL_DisplayMode& deskto
                                 SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
+// The 4:3 picture with black bars, at whatever size the window has.
+PictureGeometry WindowSurfacePicture(int width, int height) {
+    return FitPicture(width, height, static_cast<int>(screenWidth), static_cast<int>(screenHeight),
+                      0);
+}
+
 bool IsFullScreen() {
     return sdlDisplay.window != nullptr &&
            (SDL_GetWindowFlags(sdlDisplay.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

@@ -101,8 +101,7 @@ bool FollowWindowSurface(SdlDisplayState& state, SDL_Surface* surface) {
     state.windowFormat = surface->format->format;
     state.surfaceColoursCurrent = false;
 
-    const PictureGeometry geometry =
-        FitPicture(surface->w, surface->h, screenWidth, screenHeight, 0);
+    const PictureGeometry geometry = WindowSurfacePicture(surface->w, surface->h);
     state.picture = geometry.picture;
     state.scaler.Configure({static_cast<int>(screenWidth), static_cast<int>(screenHeight),
                             geometry.scaleX, geometry.scaleY, geometry.picture.width,

@@ -61,6 +61,8 @@ extern SdlDisplayState sdlDisplay;
 // The platform's window for the display (native/display_window.cpp, web/display_window.cpp);
 // null on failure, with SDL's error set.
 SDL_Window* CreateDisplayWindow(const char* title, const SDL_DisplayMode& desktop);
+// Where the CPU path puts the frame in the window's surface of this size (the same two files).
+PictureGeometry WindowSurfacePicture(int width, int height);
 
 // True once the display is set up far enough to show backBuffer.
 bool CanPresent(const SdlDisplayState& state);

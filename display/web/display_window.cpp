@@ -1,11 +1,12 @@
-// The web display's window: the page's canvas, at whatever size the page lays it out, and the
-// browser's full screen.
+// The web display's window: the page's canvas, holding the 320x200 frame that the page lays out at
+// 4:3, and the browser's full screen.
 #include <emscripten.h>
 
 #include <optional>
 
 #include "display/native/sdl_display.h"
 #include "display/native/sdl_state.h"
+#include "display/screen_size.h"
 #include "display/surface_set.h"
 
 namespace {
@@ -15,14 +16,27 @@ std::optional<bool> fullScreenAsked;
 
 } // namespace
 
+// The canvas holds the frame pixel for pixel, and the page lays it out: a 4:3 box in the middle
+// of the page (or of the screen, in full screen), which the browser fills with the frame's pixels
+// enlarged sharp (image-rendering: pixelated). So each frame is 320x200 pixels handed to the
+// canvas's 2D context through SDL's window surface, whatever the page's size or the screen's
+// density; enlarging them is the browser's compositor's work, which it does as it shows the page
+// anyway. The other ways cost a software WebGL (where the browser has no usable GPU) or a 2D
+// canvas at the screen's size several times as much, measured (bench/README.md). Not resizable:
+// SDL then leaves the canvas's size alone when the page's layout changes.
 SDL_Window* CreateDisplayWindow(const char* title, const SDL_DisplayMode&) {
-    // A resizable window is how SDL's emscripten driver follows a canvas sized by the page's CSS:
-    // the canvas then takes its laid-out size (times the device's pixel ratio, for sharp pixels
-    // on high-density screens), and again whenever the page is resized or goes full screen. The
-    // size given here only counts for a page that does not size its canvas.
-    return SDL_CreateWindow(title, 0, 0, static_cast<int>(screenWidth) * 2,
-                            static_cast<int>(screenHeight) * 12 / 5,
-                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    return SDL_CreateWindow(title, 0, 0, static_cast<int>(screenWidth),
+                            static_cast<int>(screenHeight), 0);
+}
+
+// The whole canvas; should SDL ever hand over a surface of another size, the picture fits it at
+// 4:3 as in a window.
+PictureGeometry WindowSurfacePicture(int width, int height) {
+    if (width == static_cast<int>(screenWidth) && height == static_cast<int>(screenHeight)) {
+        return PictureGeometry{PictureRect{0, 0, width, height}, 1, 1};
+    }
+    return FitPicture(width, height, static_cast<int>(screenWidth), static_cast<int>(screenHeight),
+                      0);
 }
 
 bool IsFullScreen() {

@@ -1,7 +1,7 @@
 // The renderer probe in a browser. There is no X server to ask and no GL renderer string worth
-// reading (browsers hide it): SDL's renderer draws with the page's WebGL, which is the fast path
-// even where the browser runs WebGL in software, since the other path would copy every frame
-// through a 2D canvas from JavaScript. The web program asks for the renderer by name anyway.
+// reading (browsers hide it). The web program asks for the CPU path by name (the window's
+// surface, at the frame's own size: display/web/display_window.cpp), so the probe decides
+// nothing there; it names SDL's renderer should one be asked for.
 #include "display/native/renderer_probe.h"
 
 std::string SoftwareOpenGlReason(SDL_Window*) {

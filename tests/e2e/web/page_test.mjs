@@ -1,8 +1,10 @@
 // End-to-end tests of the web build: the page served on 127.0.0.1 and opened in Debian's
 // headless Chromium, driven with puppeteer-core as a person uses it (a click to start, keys).
-// What the canvas shows is read back as 320x200 palette indices and must be exactly a frame
-// that vornix-capture renders, the same comparison as the native end-to-end tests; the music
-// is measured in the page, on SDL's own Web Audio graph.
+// The canvas holds the demo's 320x200 frame pixel for pixel: read back as palette indices it
+// must be exactly a frame that vornix-capture renders, the same comparison as the native
+// end-to-end tests; a screenshot of the page must show that picture at 4:3 with sharp pixels.
+// The browser runs without WebGL, as many do, unless a case asks for it. The music is measured
+// in the page, on SDL's own Web Audio graph.
 //
 // Usage: node page_test.mjs CASE      (the cases are the keys of `cases` below)
 // Environment: VORNIX_WEB_DIR (the build's bin folder), VORNIX_CAPTURE (the native build's
@@ -11,7 +13,8 @@
 // VORNIX_E2E_OUTPUT (screenshots for a person to look at).
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, mkdtempSync, openSync, readSync, closeSync, readFileSync, rmSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, openSync, readSync, closeSync, readFileSync, rmSync,
+         writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -74,10 +77,10 @@ function referenceFrames(last, work) {
 }
 
 // The sampled colours as canonical palette indices; null when one is no palette colour.
-function asIndices(rgb, { palette, canonical }) {
+function asIndices(rgb, { palette, canonical }, pixels = FRAME_BYTES) {
   const cache = new Map();
-  const out = Buffer.alloc(FRAME_BYTES);
-  for (let i = 0; i < FRAME_BYTES; ++i) {
+  const out = Buffer.alloc(pixels);
+  for (let i = 0; i < pixels; ++i) {
     const r = rgb[i * 3], g = rgb[i * 3 + 1], b = rgb[i * 3 + 2];
     const key = (r << 16) | (g << 8) | b;
     let index = cache.get(key);
@@ -96,6 +99,21 @@ function asIndices(rgb, { palette, canonical }) {
   return out;
 }
 
+// Whether every pixel of these RGB bytes is a palette colour (as asIndices judges one).
+function isPaletteColours(rgb, frames) {
+  const known = frames.paletteColours ?? (frames.paletteColours = new Map());
+  for (let i = 0; i < rgb.length; i += 3) {
+    const key = (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2];
+    let isColour = known.get(key);
+    if (isColour === undefined) {
+      isColour = asIndices(Uint8Array.from(rgb.subarray(i, i + 3)), frames, 1) !== null;
+      known.set(key, isColour);
+    }
+    if (!isColour) return false;
+  }
+  return true;
+}
+
 // --- the browser ---------------------------------------------------------------------------
 
 function loadPuppeteer() {
@@ -103,18 +121,22 @@ function loadPuppeteer() {
   return createRequire(join(nodeModules, "package.json"))("puppeteer-core");
 }
 
-// Reading a WebGL canvas back needs its drawing buffer kept after it is shown; the page's own
-// context is made that way here, without changing the page.
-function keepDrawingBuffer() {
+// Which kinds of drawing context the page asks for: it must show the demo without WebGL, which
+// many browsers only have in software (a blocklisted GPU, a virtual machine) or not at all.
+function recordContexts() {
   const getContext = HTMLCanvasElement.prototype.getContext;
+  window.vornixContexts = [];
   HTMLCanvasElement.prototype.getContext = function (type, attributes) {
-    if (/webgl/.test(type)) attributes = { ...attributes, preserveDrawingBuffer: true };
+    window.vornixContexts.push(type);
     return getContext.call(this, type, attributes);
   };
 }
 
 class Session {
-  static async open({ width = 800, height = 600, hidden = [], browserArgs = [] } = {}) {
+  // webgl: whether the browser offers WebGL on its software rasteriser, as it does only with
+  // --enable-unsafe-swiftshader; without it this machine's Chromium has no WebGL at all.
+  static async open({ width = 800, height = 600, hidden = [], browserArgs = [],
+                      webgl = false } = {}) {
     const session = new Session();
     session.work = mkdtempSync(join(tmpdir(), "vornix-web-"));
     const served = await serveFolder(webDir, { hidden });
@@ -124,9 +146,10 @@ class Session {
       // This closed machine has nothing for Chromium's own services to reach.
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
       "--no-first-run", "--disable-quic", `--user-data-dir=${join(session.work, "profile")}`,
-      // Sound without a person at the machine, and WebGL without a GPU.
-      "--autoplay-policy=no-user-gesture-required", "--enable-unsafe-swiftshader",
+      // Sound without a person at the machine.
+      "--autoplay-policy=no-user-gesture-required",
     ];
+    if (webgl) args.push("--enable-unsafe-swiftshader");
     // Chromium's sandbox refuses to run as root.
     if (process.getuid?.() === 0) args.push("--no-sandbox");
     args.push(...browserArgs);
@@ -145,7 +168,7 @@ class Session {
       }
     });
     session.page.on("request", (request) => session.requests.push(request.url()));
-    await session.page.evaluateOnNewDocument(keepDrawingBuffer);
+    await session.page.evaluateOnNewDocument(recordContexts);
     await session.page.goto(session.url, { waitUntil: "load" });
     return session;
   }
@@ -156,9 +179,14 @@ class Session {
     rmSync(this.work, { recursive: true, force: true });
   }
 
-  // Console errors other than those named (a file the test left out on purpose).
-  unexpectedProblems(allowed = []) {
-    return this.problems.filter((text) => !allowed.some((pattern) => pattern.test(text)));
+  // Console errors other than those named (a file the test left out on purpose); a WebGL
+  // context asked for counts as one.
+  async unexpectedProblems(allowed = []) {
+    const contexts = await this.page.evaluate(() => window.vornixContexts);
+    const problems = contexts.filter((type) => /webgl/.test(type))
+                             .map((type) => `the page asked for a ${type} context`);
+    problems.push(...this.problems);
+    return problems.filter((text) => !allowed.some((pattern) => pattern.test(text)));
   }
 
   async waitUntilReady() {
@@ -175,73 +203,132 @@ class Session {
     this.startedAt = Date.now();
   }
 
-  // The canvas as the demo's 320x200 frame: each frame pixel read at its centre inside the
-  // centred 4:3 picture, plus the bars' pixels beside or above it. Read between two animation
-  // frames, with the number of demo frames run so far.
-  async readFrame() {
-    return this.page.evaluate((frameWidth, frameHeight) => {
+  // The canvas's pixels, which are the frame itself, read between two animation frames with the
+  // number of demo frames run so far.
+  async readCanvas() {
+    return this.page.evaluate(() => {
       const canvas = Module.canvas;
-      const width = canvas.width, height = canvas.height;
       const copy = document.createElement("canvas");
-      copy.width = width;
-      copy.height = height;
+      copy.width = canvas.width;
+      copy.height = canvas.height;
       const context = copy.getContext("2d");
       context.drawImage(canvas, 0, 0);
       const framesRun = Module._VornixFramesRun();
       const time = performance.now();
-      const data = context.getImageData(0, 0, width, height).data;
-      let pictureWidth, pictureHeight;
-      if (width * 3 > height * 4) {
-        pictureHeight = height;
-        pictureWidth = Math.floor((height * 4 + 1) / 3);
-      } else {
-        pictureWidth = width;
-        pictureHeight = Math.floor((width * 3 + 2) / 4);
+      const data = context.getImageData(0, 0, copy.width, copy.height).data;
+      const rgb = new Uint8Array((data.length / 4) * 3);
+      for (let from = 0, to = 0; from < data.length; from += 4, to += 3) {
+        rgb[to] = data[from];
+        rgb[to + 1] = data[from + 1];
+        rgb[to + 2] = data[from + 2];
       }
-      const left = Math.floor((width - pictureWidth) / 2);
-      const top = Math.floor((height - pictureHeight) / 2);
-      const rgb = new Uint8Array(frameWidth * frameHeight * 3);
-      for (let y = 0; y < frameHeight; ++y) {
-        const sy = top + Math.floor(((2 * y + 1) * pictureHeight) / (2 * frameHeight));
-        for (let x = 0; x < frameWidth; ++x) {
-          const sx = left + Math.floor(((2 * x + 1) * pictureWidth) / (2 * frameWidth));
-          const from = (sy * width + sx) * 4, to = (y * frameWidth + x) * 3;
-          rgb[to] = data[from];
-          rgb[to + 1] = data[from + 1];
-          rgb[to + 2] = data[from + 2];
-        }
-      }
-      // The bars: every pixel outside the picture along the middle row and column.
-      let barPixels = 0, litBarPixels = 0;
-      const look = (x, y) => {
-        const at = (y * width + x) * 4;
-        ++barPixels;
-        if (data[at] | data[at + 1] | data[at + 2]) ++litBarPixels;
-      };
-      for (let x = 0; x < width; ++x) if (x < left || x >= left + pictureWidth) look(x, height >> 1);
-      for (let y = 0; y < height; ++y) if (y < top || y >= top + pictureHeight) look(width >> 1, y);
       let binary = "";
       for (let i = 0; i < rgb.length; i += 8192) {
         binary += String.fromCharCode.apply(null, rgb.subarray(i, i + 8192));
       }
-      return { width, height, pictureWidth, pictureHeight, left, top, framesRun, time,
-               barPixels, litBarPixels, rgb: btoa(binary),
-               cssWidth: canvas.clientWidth, cssHeight: canvas.clientHeight,
-               pixelRatio: window.devicePixelRatio };
-    }, FRAME_WIDTH, FRAME_HEIGHT);
+      return { canvasWidth: canvas.width, canvasHeight: canvas.height, framesRun, time,
+               rgb: btoa(binary), cssWidth: canvas.clientWidth,
+               cssHeight: canvas.clientHeight, pixelRatio: window.devicePixelRatio };
+    });
   }
 
-  // Which frames of the reference the canvas shows right now; fails unless it is one of them.
+  // What the visitor sees: a screenshot of the page in device pixels, with the demo frames run
+  // before and after it was taken.
+  async readScreen(name) {
+    await this.buttonHidden();
+    const before = await this.page.evaluate(() => Module._VornixFramesRun());
+    const png = await this.page.screenshot({ encoding: "base64" });
+    const after = await this.page.evaluate(() => Module._VornixFramesRun());
+    if (name) {
+      mkdirSync(outputDir, { recursive: true });
+      writeFileSync(join(outputDir, `${name}.png`), Buffer.from(png, "base64"));
+    }
+    // Decoded in a page of its own, whose work does not hold the demo's page up.
+    this.decoder ??= await this.browser.newPage();
+    const screen = await this.decoder.evaluate(async (png) => {
+      const bytes = Uint8Array.from(atob(png), (character) => character.charCodeAt(0));
+      const image = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+      const copy = document.createElement("canvas");
+      copy.width = image.width;
+      copy.height = image.height;
+      const context = copy.getContext("2d");
+      context.drawImage(image, 0, 0);
+      const data = context.getImageData(0, 0, copy.width, copy.height).data;
+      let binary = "";
+      for (let i = 0; i < data.length; i += 8192) {
+        binary += String.fromCharCode.apply(null, data.subarray(i, i + 8192));
+      }
+      return { width: copy.width, height: copy.height, rgba: btoa(binary) };
+    }, png);
+    return { ...screen, rgba: Buffer.from(screen.rgba, "base64"), before, after };
+  }
+
+  // The frame the canvas holds, which must be exactly a frame of the reference (the caller checks
+  // that it is the frame the demo has run up to); and the page as shown: a centred 4:3 picture
+  // with black bars beside or above it, whose every pixel is a palette colour (sharp pixels:
+  // nothing blended at their edges) and which, read at each frame pixel's centre, is a frame of
+  // the reference run while the screenshot was taken.
   async shownFrame(name) {
-    const shot = await this.readFrame();
-    const frames = referenceFrames(Math.max(shot.framesRun + 2 * FRAMES_PER_SECOND, 2100), this.work);
-    const indices = asIndices(Buffer.from(shot.rgb, "base64"), frames);
-    if (name) await this.screenshot(name);
-    check(indices, "the canvas shows colours that are not palette colours");
+    const canvas = await this.readCanvas();
+    check(canvas.canvasWidth === FRAME_WIDTH && canvas.canvasHeight === FRAME_HEIGHT,
+          `the canvas is ${canvas.canvasWidth}x${canvas.canvasHeight}, not the frame's 320x200`);
+    const screen = await this.readScreen(name);
+    const frames = referenceFrames(Math.max(screen.after + 2 * FRAMES_PER_SECOND, 2100),
+                                   this.work);
+    const indices = asIndices(Buffer.from(canvas.rgb, "base64"), frames);
+    check(indices, "the canvas holds colours that are not palette colours");
     const matches = frames.hashes.get(createHash("sha1").update(indices).digest("hex")) ?? [];
     check(matches.length > 0, `the canvas is none of frames 1-${frames.last} ` +
-          `(${shot.framesRun} frames run, canvas ${shot.width}x${shot.height})`);
-    return { ...shot, matches };
+          `(${canvas.framesRun} frames run)`);
+
+    const { width, height, rgba } = screen;
+    let pictureWidth, pictureHeight;
+    if (width * 3 > height * 4) {
+      pictureHeight = height;
+      pictureWidth = Math.floor((height * 4 + 1) / 3);
+    } else {
+      pictureWidth = width;
+      pictureHeight = Math.floor((width * 3 + 2) / 4);
+    }
+    const left = Math.floor((width - pictureWidth) / 2);
+    const top = Math.floor((height - pictureHeight) / 2);
+    const rgbAt = (x, y, into, at) => {
+      const from = (y * width + x) * 4;
+      into[at] = rgba[from];
+      into[at + 1] = rgba[from + 1];
+      into[at + 2] = rgba[from + 2];
+    };
+    const row = new Uint8Array(pictureWidth * 3);
+    for (let y = top; y < top + pictureHeight; ++y) {
+      for (let x = 0; x < pictureWidth; ++x) rgbAt(left + x, y, row, x * 3);
+      check(isPaletteColours(row, frames), `the picture's row ${y - top} has colours that are ` +
+            "no palette colours: its pixels are blended, not sharp");
+    }
+    const sampled = new Uint8Array(FRAME_BYTES * 3);
+    for (let y = 0; y < FRAME_HEIGHT; ++y) {
+      const sy = top + Math.floor(((2 * y + 1) * pictureHeight) / (2 * FRAME_HEIGHT));
+      for (let x = 0; x < FRAME_WIDTH; ++x) {
+        const sx = left + Math.floor(((2 * x + 1) * pictureWidth) / (2 * FRAME_WIDTH));
+        rgbAt(sx, sy, sampled, (y * FRAME_WIDTH + x) * 3);
+      }
+    }
+    const shown = asIndices(sampled, frames);
+    check(shown, "the picture on the page shows colours that are not palette colours");
+    const shownMatches = frames.hashes.get(createHash("sha1").update(shown).digest("hex")) ?? [];
+    check(shownMatches.some((number) => number >= screen.before && number <= screen.after),
+          `the page shows frame ${shownMatches.join(",") || "none"} of the reference while ` +
+          `frames ${screen.before}-${screen.after} ran (screen ${width}x${height})`);
+    // The bars: every pixel outside the picture along the middle row and column.
+    let barPixels = 0, litBarPixels = 0;
+    const look = (x, y) => {
+      const at = (y * width + x) * 4;
+      ++barPixels;
+      if (rgba[at] | rgba[at + 1] | rgba[at + 2]) ++litBarPixels;
+    };
+    for (let x = 0; x < width; ++x) if (x < left || x >= left + pictureWidth) look(x, height >> 1);
+    for (let y = 0; y < height; ++y) if (y < top || y >= top + pictureHeight) look(width >> 1, y);
+    return { ...canvas, width, height, pictureWidth, pictureHeight, left, top, barPixels,
+             litBarPixels, matches };
   }
 
   async screenshot(name) {
@@ -274,6 +361,14 @@ class Session {
       return { state: context.state, rate: context.sampleRate,
                rms: count ? Math.sqrt(sum / count) : 0 };
     });
+  }
+
+  // While the demo plays, the full-screen button hides itself a moment after the pointer last
+  // moved, so that it covers no part of the picture.
+  async buttonHidden() {
+    await this.page.waitForFunction(
+      () => getComputedStyle(document.getElementById("fullscreen")).visibility === "hidden",
+      { timeout: 5000 });
   }
 
   async pressEscapeAndWaitForTheEnd() {
@@ -323,7 +418,7 @@ async function seventyFramesASecond(options, expectedAnimationRate) {
           `${rate.toFixed(2)} demo frames a second over ${seconds.toFixed(2)} s`);
     check(expectedAnimationRate(animationFrames),
           `the browser gave ${animationFrames} animation frames a second`);
-    const problems = session.unexpectedProblems();
+    const problems = await session.unexpectedProblems();
     check(problems.length === 0, problems.join("\n"));
     console.log(`${rate.toFixed(2)} frames a second over ${seconds.toFixed(2)} s ` +
                 `(frames ${first.framesRun} to ${second.framesRun}) on ` +
@@ -377,7 +472,7 @@ const cases = {
       const later = await session.page.evaluate(() => Module._VornixFramesRun());
       check(later === ended.framesRun, "frames still run after the end");
       await session.screenshot("web-ended");
-      const problems = session.unexpectedProblems();
+      const problems = await session.unexpectedProblems();
       check(problems.length === 0, problems.join("\n"));
       session.onlyLoopbackRequests();
       console.log(`frame ${shot.framesRun} shown; music ${sound.rms.toFixed(3)} RMS at ` +
@@ -392,6 +487,12 @@ const cases = {
   // headless Chromium does not animate faster than 60 Hz.
   async seventy_frames_a_second_of_real_time() {
     await seventyFramesASecond({}, (rate) => rate < 70);
+  },
+
+  // The same where the browser offers WebGL (on its software rasteriser here), which the page
+  // leaves unused: its picture goes through a 2D canvas either way.
+  async seventy_frames_a_second_where_the_browser_has_webgl() {
+    await seventyFramesASecond({ webgl: true }, (rate) => rate < 70);
   },
 
   // The picture follows the page: made tall, the canvas takes the new size and the 4:3
@@ -440,7 +541,7 @@ const cases = {
       };
       check(!(await fullScreenAfterAltEnter()), "Alt+Enter did not leave full screen");
       check(await fullScreenAfterAltEnter(), "Alt+Enter did not go back to full screen");
-      const problems = session.unexpectedProblems();
+      const problems = await session.unexpectedProblems();
       check(problems.length === 0, problems.join("\n"));
       console.log(`800x600, then 480x700 (picture ${tall.pictureWidth}x${tall.pictureHeight}), ` +
                   `then full screen ${full.width}x${full.height}`);
@@ -459,7 +560,7 @@ const cases = {
             `sound without a module: ${sound.state}, ${sound.rms} RMS`);
       await session.pressEscapeAndWaitForTheEnd();
       // The browser itself reports the missing file; nothing else may go wrong.
-      const problems = session.unexpectedProblems([/404.*vobbel\.mod/s]);
+      const problems = await session.unexpectedProblems([/404.*vobbel\.mod/s]);
       check(problems.length === 0, problems.join("\n"));
       console.log(`frame ${shot.framesRun} shown without music`);
     });
