@@ -238,12 +238,29 @@ const std::uint32_t* PictureScaler::Line(int row, const std::uint8_t* frame, std
     return line;
 }
 
+namespace {
+
+bool IsFrameItself(const ScaledPicture& picture) {
+    return picture.scaleX == 1 && picture.scaleY == 1 && picture.width == picture.frameWidth &&
+           picture.height == picture.frameHeight;
+}
+
+} // namespace
+
 void PictureScaler::Scale(const std::uint8_t* frame, std::size_t framePitch,
                           const PaletteLookup& lookup, std::uint8_t* target,
                           std::size_t targetPitch) {
     // A new frame: nothing cached belongs to it.
     cachedRow_[0] = cachedRow_[1] = -1;
     const auto width = static_cast<std::size_t>(picture_.width);
+    if (IsFrameItself(picture_)) {
+        // Nothing to enlarge or blend (the web's canvas): each row is looked up into place.
+        for (std::size_t y = 0; y < static_cast<std::size_t>(picture_.height); ++y) {
+            lookup.LookUpRow(frame + y * framePitch, width,
+                             reinterpret_cast<std::uint32_t*>(target + y * targetPitch));
+        }
+        return;
+    }
     for (std::size_t y = 0; y < rows_.size(); ++y) {
         const LinearSample& sample = rows_[y];
         auto* row = reinterpret_cast<std::uint32_t*>(target + y * targetPitch);

@@ -199,15 +199,19 @@ TEST(PictureScaler, EqualsTheReferenceForManyWindowSizes) {
         sizes.push_back(
             {static_cast<int>(100 + random() % 1900), static_cast<int>(60 + random() % 1100)});
     }
-    PictureScaler scaler;
+    std::vector<ScaledPicture> pictures;
     for (const WindowSize& size : sizes) {
         const PictureGeometry geometry = FitPicture(size.width, size.height, 320, 200, 0);
-        const ScaledPicture picture{320,
-                                    200,
-                                    geometry.scaleX,
-                                    geometry.scaleY,
-                                    geometry.picture.width,
-                                    geometry.picture.height};
+        pictures.push_back({320, 200, geometry.scaleX, geometry.scaleY, geometry.picture.width,
+                            geometry.picture.height});
+    }
+    // The frame at its own size, as the web's canvas holds it; and the same size made from a
+    // frame enlarged twice, which blends.
+    pictures.push_back({320, 200, 1, 1, 320, 200});
+    pictures.push_back({320, 200, 2, 2, 320, 200});
+    PictureScaler scaler;
+    for (const ScaledPicture& picture : pictures) {
+        const WindowSize size{picture.width, picture.height};
         // Rows a few pixels longer than the picture, and the picture one to three pixels in, so
         // that rows start at every alignment.
         const std::size_t left = 1 + static_cast<std::size_t>(size.width) % 3;
