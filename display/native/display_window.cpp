@@ -1,5 +1,5 @@
-// The native display's window: created over the whole desktop, and Alt+Enter between full
-// screen and a window.
+// The native display's window: created over the whole desktop, Alt+Enter between full screen
+// and a window, and a full-screen window that follows a change of the screen's resolution.
 #include <algorithm>
 
 #include "display/native/sdl_display.h"
@@ -8,10 +8,10 @@
 
 namespace {
 
-// The window Alt+Enter gives, in the middle of the display: a 4:3 whole multiple of 320x240 (so
-// that it starts out sharp) of at most three quarters of the desktop's height. --window=WxH asks
-// for another size.
-SDL_Rect WindowArea(int displayIndex, const SDL_DisplayMode& desktop) {
+// The window Alt+Enter gives, in the middle of the desktop's area: a 4:3 whole multiple of
+// 320x240 (so that it starts out sharp) of at most three quarters of its height. --window=WxH
+// asks for another size.
+SDL_Rect WindowArea(const SDL_Rect& desktop) {
     const DisplayOptions& options = sdlDisplay.options;
     int width = options.windowWidth;
     int height = options.windowHeight;
@@ -20,9 +20,22 @@ SDL_Rect WindowArea(int displayIndex, const SDL_DisplayMode& desktop) {
         height = std::max(desktop.h * 3 / 4 / unitHeight, 1) * unitHeight;
         width = height * 4 / 3;
     }
+    return {desktop.x + (desktop.w - width) / 2, desktop.y + (desktop.h - height) / 2, width,
+            height};
+}
+
+SDL_Window* CreateWindowAt(const char* title, const SDL_DisplayMode& desktop) {
     SDL_Rect bounds{};
-    SDL_GetDisplayBounds(displayIndex, &bounds);
-    return {bounds.x + (desktop.w - width) / 2, bounds.y + (desktop.h - height) / 2, width, height};
+    SDL_GetDisplayBounds(sdlDisplay.options.displayIndex, &bounds);
+    if (sdlDisplay.options.window) {
+        const SDL_Rect area = WindowArea({bounds.x, bounds.y, desktop.w, desktop.h});
+        return SDL_CreateWindow(title, area.x, area.y, area.w, area.h,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                    SDL_WINDOW_ALLOW_HIGHDPI);
+    }
+    return SDL_CreateWindow(title, bounds.x, bounds.y, desktop.w, desktop.h,
+                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
+                                SDL_WINDOW_ALLOW_HIGHDPI);
 }
 
 } // namespace
@@ -31,18 +44,11 @@ SDL_Rect WindowArea(int displayIndex, const SDL_DisplayMode& desktop) {
 // creates its pop-up from the screen's metrics: without a window manager (a bare X server) the
 // full-screen flag alone leaves the window at whatever size it was created with.
 SDL_Window* CreateDisplayWindow(const char* title, const SDL_DisplayMode& desktop) {
-    const int displayIndex = sdlDisplay.options.displayIndex;
-    if (sdlDisplay.options.window) {
-        const SDL_Rect area = WindowArea(displayIndex, desktop);
-        return SDL_CreateWindow(title, area.x, area.y, area.w, area.h,
-                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                                    SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* window = CreateWindowAt(title, desktop);
+    if (window != nullptr) {
+        WatchDesktopChanges(window);
     }
-    SDL_Rect bounds{};
-    SDL_GetDisplayBounds(displayIndex, &bounds);
-    return SDL_CreateWindow(title, bounds.x, bounds.y, desktop.w, desktop.h,
-                            SDL_WINDOW_HIDDEN | SDL_WINDOW_FULLSCREEN_DESKTOP |
-                                SDL_WINDOW_ALLOW_HIGHDPI);
+    return window;
 }
 
 // The 4:3 picture with black bars, at whatever size the window has.
@@ -61,24 +67,27 @@ void SetFullScreen(bool fullScreen) {
     if (window == nullptr || fullScreen == IsFullScreen()) {
         return;
     }
-    const int displayIndex = std::max(SDL_GetWindowDisplayIndex(window), 0);
-    SDL_DisplayMode desktop{};
-    if (SDL_GetDesktopDisplayMode(displayIndex, &desktop) != 0) {
-        return;
-    }
-    SDL_Rect bounds{};
-    SDL_GetDisplayBounds(displayIndex, &bounds);
+    const SDL_Rect desktop = CurrentDesktopArea(window);
     if (!fullScreen) {
         SDL_SetWindowFullscreen(window, 0);
         SDL_SetWindowResizable(window, SDL_TRUE);
-        const SDL_Rect area = WindowArea(displayIndex, desktop);
+        const SDL_Rect area = WindowArea(desktop);
         SDL_SetWindowSize(window, area.w, area.h);
         SDL_SetWindowPosition(window, area.x, area.y);
     } else {
         // Back to the desktop's size first, for the same reason as at creation.
         SDL_SetWindowResizable(window, SDL_FALSE);
-        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowPosition(window, desktop.x, desktop.y);
         SDL_SetWindowSize(window, desktop.w, desktop.h);
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+}
+
+void FollowDesktopChange() {
+    SDL_Window* window = sdlDisplay.window;
+    // Without a window manager nobody else fits a full-screen window to the new resolution; a
+    // window manager would have done the same.
+    if (TakeDesktopChange() && IsFullScreen()) {
+        MoveX11Window(window, CurrentDesktopArea(window));
     }
 }

@@ -14,6 +14,7 @@ Status FlipDisplay() {
     if (const Status fault = InjectedFault(FaultPoint::flip); fault != statusOk) {
         return fault;
     }
+    FollowDesktopChange();
     const FrameClock::Decision decision = state.clock.NextFrame(FrameClock::Clock::now());
     std::this_thread::sleep_until(decision.presentAt);
     if (!decision.present) {

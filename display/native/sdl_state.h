@@ -64,6 +64,19 @@ SDL_Window* CreateDisplayWindow(const char* title, const SDL_DisplayMode& deskto
 // Where the CPU path puts the frame in the window's surface of this size (the same two files).
 PictureGeometry WindowSurfacePicture(int width, int height);
 
+// The screen's resolution as the window system has it now (native/desktop_area.cpp): SDL keeps
+// the one it found at start-up. WatchDesktopChanges starts watching the window's screen;
+// TakeDesktopChange then says, once for each, that the resolution changed.
+void WatchDesktopChanges(SDL_Window* window);
+bool TakeDesktopChange();
+// The area of the desktop the window is on, as it is now.
+SDL_Rect CurrentDesktopArea(SDL_Window* window);
+// Moves and resizes the window in one step, also while it is full screen (SDL only records a
+// new size for a full-screen window).
+void MoveX11Window(SDL_Window* window, const SDL_Rect& area);
+// Fits a full-screen window to a new resolution, once one has come (native/display_window.cpp).
+void FollowDesktopChange();
+
 // True once the display is set up far enough to show backBuffer.
 bool CanPresent(const SdlDisplayState& state);
 // Shows backBuffer now, by the path the set-up chose. statusFail, with SDL's word on stderr,

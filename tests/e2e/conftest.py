@@ -10,7 +10,7 @@ import tempfile
 import pytest
 
 import program
-from desktop import OUTPUT_DIR, Screen
+from desktop import OUTPUT_DIR, ResizableScreen, Screen
 
 
 @pytest.fixture(autouse=True)
@@ -32,11 +32,12 @@ def work():
 
 @pytest.fixture
 def screens():
-    """Makes virtual screens: screens(width, height)."""
+    """Makes virtual screens: screens(width, height), resizable=True for one whose resolution
+    can be changed."""
     made = []
 
-    def make(width, height):
-        made.append(Screen(width, height))
+    def make(width, height, resizable=False):
+        made.append((ResizableScreen if resizable else Screen)(width, height))
         return made[-1]
 
     yield make

@@ -9,7 +9,7 @@ import re
 import subprocess
 import time
 
-from virtual_screen import VirtualScreen, XDisplay
+from virtual_screen import VirtualScreen, XDisplay, start_x_server
 
 # Where screenshots are kept for a person to look at.
 OUTPUT_DIR = os.environ.get("VORNIX_E2E_OUTPUT", "/tmp")
@@ -140,3 +140,24 @@ class Screen(VirtualScreen):
             self._desktop = None
         super().close()
 
+
+class ResizableScreen(Screen):
+    """A screen whose resolution can be changed as `xrandr -s` changes a monitor's: an Xephyr
+    (whose RandR offers sizes, where Xvfb's has only its own) on an Xvfb of the largest size."""
+
+    LARGEST = (1600, 1200)
+
+    def __init__(self, width, height):
+        self.host = VirtualScreen(*self.LARGEST)
+        self.width, self.height = width, height
+        self.process, self.display = start_x_server(
+            ["Xephyr", "-screen", f"{width}x{height}"], env={**os.environ, **self.host.env()})
+
+    def set_resolution(self, width, height):
+        subprocess.run(["xrandr", "-s", f"{width}x{height}"], env={**os.environ, **self.env()},
+                       check=True, capture_output=True, timeout=20)
+        self.width, self.height = width, height
+
+    def close(self):
+        super().close()
+        self.host.close()

@@ -219,3 +219,46 @@ def test_screenshot_key_writes_the_bytes_vornix_capture_writes(screens, vornix, 
         with open(path, "rb") as shot, open(pattern % int(frame), "rb") as captured:
             assert shot.read() == captured.read(), \
                 f"{os.path.basename(path)} differs from vornix-capture's frame {frame}"
+
+
+@pytest.mark.parametrize("renderer", RENDERERS)
+def test_full_screen_follows_a_change_of_resolution(screens, vornix, work, renderer):
+    """With no window manager, the screen's resolution changed under the running demo (as
+    `xrandr -s` changes it): the full-screen window takes the new size and the picture fills
+    the new screen, exactly a demo frame, between black bars where the screen is not 4:3;
+    Alt+Enter then gives the window for the new size, and Alt+Enter again the full screen at
+    it."""
+    screen = screens(1024, 768, resizable=True)
+    started = time.monotonic()
+    process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER="dummy"),
+                           RENDERERS[renderer])
+    window = screen.wait_for_window()
+    time.sleep(1.0)
+    # Smaller, where the old size showed only part of the picture; then larger and 5:4, with
+    # bars of 32 rows above and below the 1280x960 picture.
+    for width, height in [(800, 600), (1280, 1024)]:
+        screen.set_resolution(width, height)
+        time.sleep(1.0)
+        assert screen.geometry(window) == (0, 0, width, height), \
+            f"at {width}x{height} the window is at {screen.geometry(window)}"
+        shot_time = time.monotonic() - started
+        pixels = screen.screenshot(f"vornix-resolution-{width}x{height}-{renderer}")
+        check_is_a_frame(pixels, width, height, shot_time, work)
+    for y in (0, 31, 992, 1023):
+        row = pixels[y * 1280 * 3:(y + 1) * 1280 * 3]
+        assert row.count(0) == len(row), f"row {y} of the bars is not black"
+
+    screen.xdotool("key", "--window", window, "alt+Return")
+    time.sleep(1.0)
+    # Three quarters of the new height in whole multiples of 240 rows, in the middle.
+    assert screen.geometry(window) == (160, 152, 960, 720), \
+        f"the window for 1280x1024 is at {screen.geometry(window)}"
+    screen.xdotool("key", "--window", window, "alt+Return")
+    time.sleep(1.0)
+    assert screen.geometry(window) == (0, 0, 1280, 1024), \
+        f"back in full screen at {screen.geometry(window)}"
+    shot_time = time.monotonic() - started
+    pixels = screen.screenshot(f"vornix-resolution-full-screen-again-{renderer}")
+    check_is_a_frame(pixels, 1280, 1024, shot_time, work)
+    screen.xdotool("key", "--window", window, "Escape")
+    assert wait_exit(process) == 0, "exit code not 0 after Escape"

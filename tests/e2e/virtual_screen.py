@@ -70,8 +70,9 @@ def load_x11():
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XDefaultRootWindow.restype = ctypes.c_ulong
     x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-    x11.XDisplayWidth.argtypes = [ctypes.c_void_p, ctypes.c_int]
-    x11.XDisplayHeight.argtypes = [ctypes.c_void_p, ctypes.c_int]
+    x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 *[ctypes.POINTER(ctypes.c_int)] * 2,
+                                 *[ctypes.POINTER(ctypes.c_uint)] * 4]
     x11.XGetImage.restype = ctypes.POINTER(XImage)
     x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int,
                               ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
@@ -94,8 +95,15 @@ class XDisplay:
         self.root = self.x11.XDefaultRootWindow(self.display)
 
     def size(self):
-        """The screen's size now (it follows a change of resolution)."""
-        return (self.x11.XDisplayWidth(self.display, 0), self.x11.XDisplayHeight(self.display, 0))
+        """The screen's size as the server has it now: Xlib's own figures (XDisplayWidth) stay
+        those of the connection's start when the resolution changes."""
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        width, height, border, depth = (ctypes.c_uint() for _ in range(4))
+        if not self.x11.XGetGeometry(self.display, self.root, ctypes.byref(root), ctypes.byref(x),
+                                     ctypes.byref(y), ctypes.byref(width), ctypes.byref(height),
+                                     ctypes.byref(border), ctypes.byref(depth)):
+            raise Failure("XGetGeometry failed")
+        return width.value, height.value
 
     def image(self, x, y, width, height):
         """The pixels of that rectangle of the screen as the server sends them: 4 bytes each,
