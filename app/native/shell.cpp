@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/cleanup.h"
+#include "app/native/message_box_guard.h"
 #include "app/native/music_report.h"
 #include "display/native/sdl_display.h"
 #include "display/surface_set.h"
@@ -21,6 +22,7 @@ void NativePlatform::ShowMessageBox(MessageBoxOwner owner, const char* text) {
     std::fprintf(stderr, "%s\n", text);
     std::fflush(stderr);
     SDL_Window* parent = owner == MessageBoxOwner::mainWindow ? DisplayWindow() : nullptr;
+    const MessageBoxGuard goesWithTheProgram;
     SDL_ShowSimpleMessageBox(0, programCaption, text, parent);
 }
 

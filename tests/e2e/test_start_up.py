@@ -2,13 +2,14 @@
 its message on stderr and, where a display is there, in a box."""
 
 import os
+import signal
 import subprocess
 import time
 
 import pytest
 
 from program import BUILD_DIR, NO_DISPLAY_MESSAGE, RUNTIME_DIR, base_env, read_text, \
-    unused_display, wait_exit, write_bytes
+    session_processes, unused_display, wait_exit, write_bytes
 
 # What the program says about its command line, by options, and the exit status it gives.
 USAGE = [(["--help"], 0), (["--version"], 0), (["--bogus"], 2), (["--renderer"], 2),
@@ -172,6 +173,25 @@ def wait_for_the_box(screen, process):
     windows = screen.named_windows()
     assert len(windows) == 1, f"{len(windows)} windows named Vornix, expected the one box"
     return windows[0]
+
+
+def test_a_signal_takes_the_box_along(screens, vornix):
+    """SIGTERM, SIGINT or SIGHUP while a start-up failure is shown in its box: the program ends
+    with 0 at once, as the box's OK would end it, and the box (SDL's process of its own) goes
+    with it: no window is left, nor any process of the program's session."""
+    screen = screens(640, 400)
+    folder = vornix.folder_with("vornix", "vobbel.mod")
+    for ending in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        process = vornix.start(base_env(**screen.env()), folder=folder, new_session=True)
+        wait_for_the_box(screen, process)
+        time.sleep(0.3)
+        process.send_signal(ending)
+        code = wait_exit(process, timeout=5)
+        assert code == 0, f"exit code {code} after {ending.name}"
+        time.sleep(0.3)
+        left = session_processes(process.pid)
+        assert not left, f"processes left running after {ending.name}: {left}"
+        assert not screen.named_windows(), f"the box is still shown after {ending.name}"
 
 
 def test_missing_plugin_without_display_tells_on_stderr(vornix):
