@@ -57,14 +57,26 @@ TEST(VideoPictureTest, DefaultScaleFitsTheLargestPicture) {
     }
 }
 
+struct FreeFrame {
+    void operator()(AVFrame* picture) const { av_frame_free(&picture); }
+};
+using Picture = std::unique_ptr<AVFrame, FreeFrame>;
+
+Picture MakeYuvPicture(VideoPicture& maker, const VideoGeometry& geometry,
+                       const std::vector<std::uint8_t>& indices) {
+    Picture made(av_frame_alloc());
+    made->format = AV_PIX_FMT_YUV420P;
+    made->width = geometry.width;
+    made->height = geometry.height;
+    EXPECT_EQ(av_frame_get_buffer(made.get(), 0), 0);
+    maker.Make(FramePixels(indices.data(), frameBytes), made.get());
+    return made;
+}
+
 // A YUV picture as the definition reads, pixel by pixel: Y sampled from the two frame rows of
 // its RowSample; each chroma sample the mean of its two columns (rounded), then of its two
 // picture rows, each blended as Y is. The colours of each index are learnt from a picture of a
 // frame of that index alone.
-struct FreeFrame {
-    void operator()(AVFrame* picture) const { av_frame_free(&picture); }
-};
-
 TEST(VideoPictureTest, YuvPictureIsTheFrameEnlargedBlendedAndSubsampled) {
     std::mt19937 random(19);
     Palette palette{};
@@ -73,6 +85,20 @@ TEST(VideoPictureTest, YuvPictureIsTheFrameEnlargedBlendedAndSubsampled) {
                  static_cast<std::uint8_t>(random()), 0};
     }
     const VideoColours colours{AV_PIX_FMT_YUV420P, AVCOL_RANGE_MPEG, AVCOL_SPC_BT709};
+    std::array<std::array<int, 3>, 256> yuv{};
+    {
+        const VideoGeometry small = VideoGeometryFor(1, true);
+        VideoPicture maker(palette, small, colours);
+        for (int index = 0; index < 256; ++index) {
+            const Picture plain = MakeYuvPicture(
+                maker, small,
+                std::vector<std::uint8_t>(frameBytes, static_cast<std::uint8_t>(index)));
+            for (int plane = 0; plane < 3; ++plane) {
+                yuv[static_cast<std::size_t>(index)][static_cast<std::size_t>(plane)] =
+                    plain->data[plane][0];
+            }
+        }
+    }
     // The default 4:3 picture, odd scales (block edges inside a chroma pair), whole-row blocks
     // (scale 5), no blending (square pixels).
     const std::vector<std::pair<int, bool>> shapes = {
@@ -80,27 +106,11 @@ TEST(VideoPictureTest, YuvPictureIsTheFrameEnlargedBlendedAndSubsampled) {
     for (const auto& [scale, square] : shapes) {
         const VideoGeometry geometry = VideoGeometryFor(scale, square);
         VideoPicture maker(palette, geometry, colours);
-        const std::unique_ptr<AVFrame, FreeFrame> made(av_frame_alloc());
-        made->format = AV_PIX_FMT_YUV420P;
-        made->width = geometry.width;
-        made->height = geometry.height;
-        ASSERT_EQ(av_frame_get_buffer(made.get(), 0), 0);
-        const auto make = [&](const std::vector<std::uint8_t>& indices) {
-            maker.Make(FramePixels(indices.data(), frameBytes), made.get());
-        };
-        std::array<std::array<int, 3>, 256> yuv{};
-        for (int index = 0; index < 256; ++index) {
-            make(std::vector<std::uint8_t>(frameBytes, static_cast<std::uint8_t>(index)));
-            for (int plane = 0; plane < 3; ++plane) {
-                yuv[static_cast<std::size_t>(index)][static_cast<std::size_t>(plane)] =
-                    made->data[plane][0];
-            }
-        }
         std::vector<std::uint8_t> indices(frameBytes);
         for (auto& index : indices) {
             index = static_cast<std::uint8_t>(random());
         }
-        make(indices);
+        const Picture made = MakeYuvPicture(maker, geometry, indices);
         const auto rows = RowSamples(geometry);
         const auto colourAt = [&](int frameRow, int pictureColumn, int plane) {
             const std::size_t at = static_cast<std::size_t>(frameRow) * frameWidth +
