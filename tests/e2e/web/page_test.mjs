@@ -13,12 +13,13 @@
 // VORNIX_E2E_OUTPUT (screenshots for a person to look at).
 import { execFileSync } from "node:child_process";
 import { createHash } from "node:crypto";
-import { existsSync, mkdirSync, mkdtempSync, openSync, readSync, closeSync, readFileSync, rmSync,
-         writeFileSync } from "node:fs";
+import { closeSync, cpSync, existsSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync,
+         readSync, rmSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
+import { brotliDecompressSync, gunzipSync } from "node:zlib";
 
 import { serveFolder } from "../../../scripts/serve-web.mjs";
 
@@ -135,13 +136,22 @@ function recordContexts() {
 class Session {
   // webgl: whether the browser offers WebGL on its software rasteriser, as it does only with
   // --enable-unsafe-swiftshader; without it this machine's Chromium has no WebGL at all.
+  // device: one of puppeteer's known devices to emulate (a phone's screen, touch, pixel ratio).
+  // folder: what the server serves, the build's folder unless a case made a copy to change.
   static async open({ width = 800, height = 600, hidden = [], browserArgs = [],
-                      webgl = false } = {}) {
+                      webgl = false, device = null, folder = webDir } = {}) {
     const session = new Session();
     session.work = mkdtempSync(join(tmpdir(), "vornix-web-"));
-    const served = await serveFolder(webDir, { hidden });
+    const served = await serveFolder(folder, { hidden });
     session.server = served.server;
     session.url = served.url;
+    // What the server was asked for, by path, however the browser asked (the page, its service
+    // worker).
+    session.served = new Map();
+    session.server.on("request", (request) => {
+      const path = new URL(request.url, "http://localhost").pathname;
+      session.served.set(path, (session.served.get(path) ?? 0) + 1);
+    });
     const args = [
       // This closed machine has nothing for Chromium's own services to reach.
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
@@ -158,6 +168,7 @@ class Session {
       defaultViewport: { width, height }, timeout: 30000,
     });
     session.page = await session.browser.newPage();
+    if (device) await session.page.emulate(loadPuppeteer().KnownDevices[device]);
     session.problems = [];
     session.requests = [];
     session.page.on("pageerror", (error) => session.problems.push(`page error: ${error.message}`));
@@ -195,10 +206,15 @@ class Session {
       { timeout: 30000 });
   }
 
+  // A click in the middle of the page starts the demo; on a touch screen, a tap.
   async start() {
     await this.waitUntilReady();
     const viewport = this.page.viewport();
-    await this.page.mouse.click(viewport.width / 2, viewport.height / 2);
+    if (viewport.hasTouch) {
+      await this.page.touchscreen.tap(viewport.width / 2, viewport.height / 2);
+    } else {
+      await this.page.mouse.click(viewport.width / 2, viewport.height / 2);
+    }
     await this.page.waitForFunction(() => Module._VornixFramesRun() > 0, { timeout: 15000 });
     this.startedAt = Date.now();
   }
@@ -371,6 +387,20 @@ class Session {
       { timeout: 5000 });
   }
 
+  async buttonShown() {
+    return this.page.evaluate(
+      () => getComputedStyle(document.getElementById("fullscreen")).visibility === "visible");
+  }
+
+  // The notice the page shows before the demo starts (or instead of it), as a person reads it.
+  async startNotice() {
+    return this.page.evaluate(() => ({
+      text: document.getElementById("start").innerText,
+      shown: !document.getElementById("start").classList.contains("hidden"),
+      canvasShown: !Module.canvas.classList.contains("hidden"),
+    }));
+  }
+
   async pressEscapeAndWaitForTheEnd() {
     await this.page.keyboard.press("Escape");
     await this.page.waitForFunction(
@@ -456,6 +486,11 @@ const cases = {
       const sound = await session.soundLevel();
       check(sound.state === "running", `the AudioContext is ${sound.state}`);
       check(sound.rms >= 0.03 && sound.rms <= 0.5, `music level ${sound.rms.toFixed(4)} RMS`);
+
+      // The full-screen button, hidden while the demo plays, comes back when the pointer moves.
+      await session.page.mouse.move(20, 20);
+      check(await session.buttonShown(), "the button did not come back when the pointer moved");
+      await session.buttonHidden();
 
       await session.pressEscapeAndWaitForTheEnd();
       const ended = await session.page.evaluate(() => ({
@@ -546,6 +581,181 @@ const cases = {
       console.log(`800x600, then 480x700 (picture ${tall.pictureWidth}x${tall.pictureHeight}), ` +
                   `then full screen ${full.width}x${full.height}`);
     });
+  },
+
+  // On a phone held sideways a tap starts picture and music; the picture fills the screen's
+  // height at 4:3, sharp, and the page neither scrolls nor zooms. The full-screen button comes
+  // back on a touch and hides itself again.
+  async a_tap_starts_it_on_a_phone_held_sideways() {
+    await withSession({ device: "iPhone 13 landscape" }, async (session) => {
+      await session.start();
+      await sleep(3000);
+      const shot = await session.shownFrame("web-phone");
+      check(shot.matches.includes(shot.framesRun),
+            `the canvas shows frame ${shot.matches} after ${shot.framesRun} frames ran`);
+      check(shot.height === 390 * 3 && shot.pictureHeight === shot.height && shot.top === 0,
+            `picture ${shot.pictureWidth}x${shot.pictureHeight} at ${shot.top} on a ` +
+            `${shot.width}x${shot.height} screen`);
+      check(shot.litBarPixels === 0, `${shot.litBarPixels} of ${shot.barPixels} bar pixels lit`);
+      const layout = await session.page.evaluate(() => {
+        const stage = document.getElementById("stage");
+        const scroller = document.scrollingElement;
+        return { scale: visualViewport.scale, innerWidth, innerHeight,
+                 scrollWidth: scroller.scrollWidth, scrollHeight: scroller.scrollHeight,
+                 touchAction: getComputedStyle(stage).touchAction,
+                 cssHeight: Module.canvas.getBoundingClientRect().height };
+      });
+      check(layout.scale === 1, `the page is zoomed ${layout.scale} times`);
+      check(layout.scrollWidth <= layout.innerWidth && layout.scrollHeight <= layout.innerHeight,
+            `the page scrolls: ${layout.scrollWidth}x${layout.scrollHeight} in ` +
+            `${layout.innerWidth}x${layout.innerHeight}`);
+      check(layout.touchAction === "none", `touch-action ${layout.touchAction}: a pinch zooms`);
+      const sound = await session.soundLevel();
+      check(sound.state === "running" && sound.rms >= 0.03,
+            `music after the tap: ${sound.state}, ${sound.rms.toFixed(4)} RMS`);
+
+      await session.page.touchscreen.tap(40, 40);
+      check(await session.buttonShown(), "the button did not come back on a touch");
+      await session.buttonHidden();
+      check((await session.page.evaluate(() => Module._VornixFramesRun())) > shot.framesRun,
+            "the touch stopped the demo");
+      const problems = await session.unexpectedProblems();
+      check(problems.length === 0, problems.join("\n"));
+      console.log(`tapped on a ${shot.width}x${shot.height} screen: picture ` +
+                  `${shot.pictureWidth}x${shot.pictureHeight}, music ${sound.rms.toFixed(3)} RMS`);
+    });
+  },
+
+  // After a first visit the page starts with its server gone, from what its service worker
+  // kept, which it took from the browser's cache (each file crossed the network once). A new
+  // version of the worker replaces the kept files' cache with its own.
+  async works_offline_after_a_first_visit_and_a_new_version_replaces_its_files() {
+    const folder = mkdtempSync(join(tmpdir(), "vornix-web-folder-"));
+    try {
+      cpSync(webDir, folder, { recursive: true });
+      const workerFile = join(folder, "service-worker.js");
+      const version = /const version = "([^"]+)"/.exec(readFileSync(workerFile, "utf8"))?.[1];
+      check(version, "the service worker names no version");
+      await withSession({ folder }, async (session) => {
+        const keptCaches = async () => {
+          await session.page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                                             { timeout: 15000 });
+          return session.page.evaluate(() => caches.keys());
+        };
+        await session.waitUntilReady();
+        const first = await keptCaches();
+        check(first.join() === `vornix-${version}`, `caches after the first visit: ${first}`);
+        for (const file of ["vornix.html", "vornix.js", "vornix.wasm", "vobbel.mod"]) {
+          const times = session.served.get(`/${file}`) ?? 0;
+          check(times === 1, `${file} was sent ${times} times on the first visit`);
+        }
+
+        const port = session.server.address().port;
+        const offline = async (name) => {
+          session.server.close();
+          session.server.closeAllConnections();
+          await session.page.setOfflineMode(true);
+          await session.page.reload({ waitUntil: "load" });
+          await session.start();
+          await sleep(2000);
+          const shot = await session.shownFrame(name);
+          check(shot.matches.includes(shot.framesRun), "offline, the canvas lags the demo");
+          const sound = await session.soundLevel();
+          check(sound.rms >= 0.03, `offline, the music is at ${sound.rms.toFixed(4)} RMS`);
+          await session.page.setOfflineMode(false);
+          session.server = (await serveFolder(folder, { port })).server;
+          return shot;
+        };
+        const shot = await offline("web-offline");
+
+        const next = `${version}.1`;
+        writeFileSync(workerFile, readFileSync(workerFile, "utf8").replace(
+          `const version = "${version}"`, `const version = "${next}"`));
+        await session.page.reload({ waitUntil: "load" });
+        await session.page.waitForFunction(async (name) => {
+          const names = await caches.keys();
+          return names.length === 1 && names[0] === name;
+        }, { timeout: 15000, polling: 200 }, `vornix-${next}`);
+        await offline("web-offline-new-version");
+        const problems = await session.unexpectedProblems();
+        check(problems.length === 0, problems.join("\n"));
+        console.log(`offline at frame ${shot.framesRun}; version ${version}'s files replaced ` +
+                    `by ${next}'s`);
+      });
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  },
+
+  // The page can be added to a home screen: the browser reads its manifest without a fault, and
+  // each icon it names is a PNG of the size it says.
+  async the_manifest_names_the_demo_and_its_icons() {
+    await withSession({}, async (session) => {
+      await session.waitUntilReady();
+      const cdp = await session.page.createCDPSession();
+      const manifest = await cdp.send("Page.getAppManifest");
+      check(manifest.url.endsWith("/vornix.webmanifest"), `manifest at ${manifest.url}`);
+      check(manifest.errors.length === 0,
+            manifest.errors.map((error) => error.message).join("\n"));
+      const data = JSON.parse(manifest.data);
+      check(data.name === "Vornix" && data.display === "fullscreen" &&
+            data.orientation === "landscape", `manifest: ${manifest.data}`);
+      const icons = await session.page.evaluate((list) => Promise.all(list.map(async (icon) => {
+        const response = await fetch(icon.src);
+        const image = await createImageBitmap(await response.blob());
+        return { ...icon, served: response.headers.get("content-type"),
+                 size: `${image.width}x${image.height}` };
+      })), data.icons);
+      check(icons.some((icon) => parseInt(icon.sizes, 10) >= 144),
+            "no icon of 144 pixels or more, the least a home screen takes");
+      for (const icon of icons) {
+        check(icon.size === icon.sizes && icon.served === "image/png" && icon.type === icon.served,
+              `icon ${icon.src}: ${icon.size} ${icon.served}, said to be ${icon.sizes} ` +
+              `${icon.type}`);
+      }
+      const problems = await session.unexpectedProblems();
+      check(problems.length === 0, problems.join("\n"));
+      console.log(`manifest with icons ${icons.map((icon) => icon.sizes).join(", ")}`);
+    });
+  },
+
+  // Without vornix.wasm, or without vornix.js, the page says that the demo could not be loaded,
+  // and naming the file; it shows no canvas and a click starts nothing.
+  async a_page_without_its_program_says_so() {
+    for (const file of ["vornix.wasm", "vornix.js"]) {
+      await withSession({ hidden: [file] }, async (session) => {
+        await session.page.waitForFunction(
+          () => /could not be loaded/.test(document.getElementById("start").innerText),
+          { timeout: 15000 });
+        const viewport = session.page.viewport();
+        await session.page.mouse.click(viewport.width / 2, viewport.height / 2);
+        await sleep(500);
+        const notice = await session.startNotice();
+        check(notice.shown && notice.text.includes(file) && !notice.canvasShown,
+              `without ${file} the page says: ${notice.text}`);
+        await session.screenshot(`web-without-${file.replace(".", "-")}`);
+        console.log(`without ${file}: ${notice.text.split("\n").slice(0, 2).join(" / ")}`);
+      });
+    }
+  },
+
+  // Beside each file a server sends compressed, its brotli and gzip forms, each exactly it.
+  async precompressed_files_equal_their_originals() {
+    const files = readdirSync(webDir)
+      .filter((name) => /\.(html|js|wasm|mod|webmanifest)$/.test(name));
+    for (const expected of ["vornix.html", "vornix.js", "vornix.wasm", "vobbel.mod",
+                            "service-worker.js", "vornix.webmanifest"]) {
+      check(files.includes(expected), `no ${expected} in ${webDir}`);
+    }
+    for (const name of files) {
+      const original = readFileSync(join(webDir, name));
+      for (const [suffix, decode] of [["br", brotliDecompressSync], ["gz", gunzipSync]]) {
+        const path = join(webDir, `${name}.${suffix}`);
+        check(existsSync(path), `no ${name}.${suffix}`);
+        check(decode(readFileSync(path)).equals(original), `${name}.${suffix} is not ${name}`);
+      }
+    }
+    console.log(`${files.length} files, each with its .br and .gz`);
   },
 
   // Without the module beside the page the demo runs as always, silently, and ends cleanly.
