@@ -174,19 +174,13 @@ int main(int argc, char** argv) {
             EndByInterruptSignal();
         }
         EndBySignal(SIGPIPE);
-    } catch (const CaptureError& error) {
-        // A write cut short by the signal reports the signal, not the write.
-        if (interruptSignal != 0) {
-            EndByInterruptSignal();
-        }
-        Complain(error.what());
-        return exitBadRequest;
     } catch (const std::bad_alloc&) {
         Complain("out of memory");
         return exitBadRequest;
     } catch (const std::exception& error) {
-        // Whatever a library throws ends the run the same way: one line, and the unfinished
-        // files gone as the stack unwinds.
+        // A CaptureError and whatever a library throws end the run the same way: one line, and
+        // the unfinished files gone as the stack unwinds. A write cut short by the signal
+        // reports the signal, not the write.
         if (interruptSignal != 0) {
             EndByInterruptSignal();
         }
