@@ -66,14 +66,13 @@ std::string HiddenNameBeside(const std::string& path) {
     return name;
 }
 
-// Gives an unnamed file a hidden name beside path; the name, or empty with errno set.
-std::string LinkUnnamedBeside(int descriptor, const std::string& path) {
-    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+// Links a file under hidden names beside path until one is free: makeLink(name) makes the link
+// and says whether it did. The name, or empty with errno set.
+template <typename MakeLink>
+std::string LinkHiddenBeside(const std::string& path, MakeLink makeLink) {
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string name = HiddenNameBeside(path);
-        if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
-            (errno == ENOENT &&
-             linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)) {
+        if (makeLink(name)) {
             return name;
         }
         if (errno != EEXIST) {
@@ -81,6 +80,16 @@ std::string LinkUnnamedBeside(int descriptor, const std::string& path) {
         }
     }
     return {};
+}
+
+// Gives an unnamed file a hidden name beside path; the name, or empty with errno set.
+std::string LinkUnnamedBeside(int descriptor, const std::string& path) {
+    const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
+    return LinkHiddenBeside(path, [&](const std::string& name) {
+        return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ||
+               (errno == ENOENT &&
+                linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0);
+    });
 }
 
 // A second name for the file at path, so that it survives being renamed over. Empty when there
@@ -91,16 +100,8 @@ std::string LinkBackup(const std::string& path) {
     if (lstat(path.c_str(), &existing) != 0) {
         return {};
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = HiddenNameBeside(path);
-        if (link(path.c_str(), name.c_str()) == 0) {
-            return name;
-        }
-        if (errno != EEXIST) {
-            return {};
-        }
-    }
-    return {};
+    return LinkHiddenBeside(
+        path, [&](const std::string& name) { return link(path.c_str(), name.c_str()) == 0; });
 }
 
 } // namespace
