@@ -102,24 +102,21 @@ def run_in_session(state, session, program):
     slot = take_slot(session)
     display = display_of(slot) if is_running(slot / "xvfb.pid") else start_xvfb(slot)
     os.environ.update(WINEPREFIX=str(slot / "prefix"), DISPLAY=display)
-    ended = False
     try:
         start_wineserver()
         keep_desktop_open(state, slot)
         status = run_program(program, slot)
-        ended = True
-        if not place_is_clean(state, slot):
-            stop_wineserver()
-        return status
-    finally:
-        if not ended:
-            stop_wineserver()
+    except BaseException:
+        stop_wineserver()
+        raise
+    if not place_is_clean(state, slot):
+        stop_wineserver()
+    return status
 
 
 def run_alone(state, desktop, program):
     state_lock = hold_lock(state / "lock")
     with tempfile.TemporaryDirectory(prefix="xvfb.", dir=state) as place:
-        has_server = False
         try:
             os.environ["DISPLAY"] = start_xvfb(Path(place))
             prepare_base_prefix(state)
@@ -132,12 +129,12 @@ def run_alone(state, desktop, program):
                 if copy_base_prefix(state, prefix):
                     set_desktop(state, desktop)
                 os.close(state_lock)
-            has_server = True
-            start_wineserver()
-            return run_program(program, state)
-        finally:
-            if has_server:
+            try:
+                start_wineserver()
+                return run_program(program, state)
+            finally:
                 stop_wineserver()
+        finally:
             stop_xvfb(Path(place))
 
 
@@ -206,20 +203,14 @@ def keep_desktop_open(state, slot):
         return
     keeper = subprocess.Popen(["wine", read(state / "keeper")], **QUIET)
     (slot / "keeper.pid").write_text(f"{keeper.pid}\n")
-    for _ in range(600):
-        if desktop_windows():
-            break
-        time.sleep(0.05)
-    if not (desktop_at_its_size() or restore_mode(state)):
+    wait_for(desktop_windows, tries=600)
+    if not desktop_has_its_mode(state):
         fail("\n".join([f"the desktop did not open at {SESSION_DESKTOP}", *desktop_windows()]))
 
 
 def place_is_clean(state, slot):
-    for _ in range(20):
-        if not programs_in_place(slot):
-            return desktop_at_its_size() or restore_mode(state)
-        time.sleep(0.05)
-    return False
+    return (wait_for(lambda: not programs_in_place(slot), tries=20)
+            and desktop_has_its_mode(state))
 
 
 def programs_in_place(slot):
@@ -247,13 +238,16 @@ def desktop_windows():
     return [line for line in tree.splitlines() if "Wine desktop" in line]
 
 
-def desktop_at_its_size():
-    return any(f" {SESSION_DESKTOP}+" in line for line in desktop_windows())
-
-
-def restore_mode(state):
+def desktop_has_its_mode(state):
+    """At its size, or given it back by the keeper when Wine kept a program's mode."""
+    if desktop_at_its_size():
+        return True
     restored = subprocess.run(["wine", read(state / "keeper"), "restore-mode"], **QUIET)
     return restored.returncode == 0 and desktop_at_its_size()
+
+
+def desktop_at_its_size():
+    return any(f" {SESSION_DESKTOP}+" in line for line in desktop_windows())
 
 
 # The program.
@@ -360,10 +354,8 @@ def start_xvfb(place):
                                  "1024x768x24", "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=log, pass_fds=[display.fileno()])
     (place / "xvfb.pid").write_text(f"{xvfb.pid}\n")
-    for _ in range(100):
-        if read(place / "display"):
-            return display_of(place)
-        time.sleep(0.05)
+    if wait_for(lambda: read(place / "display"), tries=100):
+        return display_of(place)
     fail("Xvfb did not start\n" + read(place / "xvfb.log"))
 
 
@@ -409,6 +401,15 @@ def read(path):
         return Path(path).read_text().rstrip("\n")
     except OSError:
         return ""
+
+
+def wait_for(condition, tries):
+    """Asks CONDITION every 50 ms, TRIES times at most; says whether it came true."""
+    for _ in range(tries):
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
 
 
 def in_parallel(work, items):
