@@ -316,27 +316,40 @@ TEST_F(CaptureVideoTest, QualitiesTradeSizeForPicture) {
 
 // Ten minutes of the demo: the picture and the sound end together, to within a demo frame,
 // with no drift. Ten pictures a second keep the encoding short; the sound is every sample.
-TEST_F(CaptureVideoTest, TenMinutesStayInSync) {
+class TenMinutesTest : public CaptureVideoTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(TenMinutesTest, StayInSync) {
 #if defined(__SANITIZE_ADDRESS__)
     // The time stamps are the same sums in every build; the sanitizer build would spend minutes
     // on rendering the 42,000 frames alone.
     GTEST_SKIP() << "ten minutes of frames take too long under the sanitizer";
 #endif
-    ASSERT_NO_FATAL_FAILURE(
-        Capture({"--frames", "1-42000", "--video", In("long.mp4"), "--fps", "10", "--scale", "1"}));
-    const auto streams = ProbeStreams(In("long.mp4"));
-    ASSERT_EQ(streams.size(), 2u);
-    EXPECT_EQ(streams[0].at("nb_read_frames"), "6000");
-    EXPECT_NEAR(std::stod(streams[0].at("duration")), 600, 1.0 / 70);
-    EXPECT_NEAR(std::stod(streams[1].at("duration")), 600, 1.0 / 70);
-    EXPECT_NEAR(std::stod(streams[0].at("start_time")), 0, 1.0 / 70);
-    EXPECT_NEAR(std::stod(streams[1].at("start_time")), 0, 1.0 / 70);
-    const DecodedVideo video = DecodeVideo(In("long.mp4"), false);
-    ASSERT_EQ(video.pictureTimes.size(), 6000u);
-    EXPECT_NEAR(video.pictureTimes.back(), 599.9, 1e-3);
-    EXPECT_NEAR(video.soundStart, 0, 1.0 / 70);
-    EXPECT_NEAR(static_cast<double>(video.soundSamples) / video.sampleRate, 600, 1.0 / 70);
+    // At the fastest quality: the time stamps do not depend on it.
+    const std::string name = "long" + GetParam();
+    ASSERT_NO_FATAL_FAILURE(Capture({"--frames", "1-42000", "--video", In(name), "--fps", "10",
+                                     "--scale", "1", "--quality", "draft"}));
+    const auto streams = ProbeStreams(In(name));
+    ASSERT_EQ(streams.size(), 2u) << name;
+    EXPECT_EQ(streams[0].at("nb_read_frames"), "6000") << name;
+    if (name == "long.mp4") {
+        // MP4 declares each stream's length and start.
+        EXPECT_NEAR(std::stod(streams[0].at("duration")), 600, 1.0 / 70);
+        EXPECT_NEAR(std::stod(streams[1].at("duration")), 600, 1.0 / 70);
+        EXPECT_NEAR(std::stod(streams[0].at("start_time")), 0, 1.0 / 70);
+        EXPECT_NEAR(std::stod(streams[1].at("start_time")), 0, 1.0 / 70);
+    }
+    const DecodedVideo video = DecodeVideo(In(name), false);
+    ASSERT_EQ(video.pictureTimes.size(), 6000u) << name;
+    EXPECT_NEAR(video.pictureTimes.back(), 599.9, 1e-3) << name;
+    EXPECT_NEAR(video.soundStart, 0, 1.0 / 70) << name;
+    EXPECT_NEAR(static_cast<double>(video.soundSamples) / video.sampleRate, 600, 1.0 / 70) << name;
 }
+
+// Each format on its own, so that the three can run side by side.
+INSTANTIATE_TEST_SUITE_P(EveryFormat, TenMinutesTest, testing::Values(".mp4", ".webm", ".mkv"),
+                         [](const testing::TestParamInfo<std::string>& format) {
+                             return format.param.substr(1);
+                         });
 
 // A container that can be written front to back goes to standard output as it is made.
 TEST_F(CaptureVideoTest, StreamingFormatsGoToStandardOutput) {
