@@ -12,6 +12,10 @@ namespace {
 // the tip of the Q's tail.
 constexpr std::array<std::uint8_t, 8> rowShade{1, 2, 2, 4, 5, 6, 7, 7};
 
+// The cells' sides in the canvas's coordinates.
+constexpr int side8 = static_cast<int>(fontCellSize);
+constexpr int side16 = static_cast<int>(verticalFontCellSize);
+
 void Blit(Canvas& target, const Canvas& cell, int left) {
     for (int y = 0; y < cell.height; ++y) {
         for (int x = 0; x < cell.width; ++x) {
@@ -29,7 +33,7 @@ Canvas MakeFontSheet8() {
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 8; ++x) {
                 if (glyph[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#') {
-                    sheet.Set(cell * 8 + x, y, rowShade[static_cast<std::size_t>(y)]);
+                    sheet.Set(cell * side8 + x, y, rowShade[static_cast<std::size_t>(y)]);
                 }
             }
         }
@@ -40,7 +44,7 @@ Canvas MakeFontSheet8() {
 Canvas MakeFontSheet16() {
     Canvas sheet(verticalSheetWidth, verticalFontCellSize);
     for (int cell = 0; cell < glyphCount; ++cell) {
-        Blit(sheet, Glyph16(cell), cell * 16);
+        Blit(sheet, Glyph16(cell), cell * side16);
     }
     return sheet;
 }
@@ -48,7 +52,7 @@ Canvas MakeFontSheet16() {
 Canvas MakeSpriteStrip() {
     Canvas strip(letterStripWidth, verticalFontCellSize);
     for (std::size_t k = 0; k < spriteWord.size(); ++k) {
-        Blit(strip, Glyph16(GlyphCell(spriteWord[k])), static_cast<int>(k) * 16);
+        Blit(strip, Glyph16(GlyphCell(spriteWord[k])), static_cast<int>(k) * side16);
     }
     return strip;
 }
