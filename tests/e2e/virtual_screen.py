@@ -19,9 +19,15 @@ class Failure(Exception):
 
 def start_x_server(command, env=None):
     """Starts an X server (Xvfb, Xephyr) given -displayfd by this function; its process and the
-    display name it took."""
+    display name it took.
+
+    -noreset: by default the server resets each time its last client leaves, and a client that
+    connects during the reset (the program starting while a test's xdotool poll has just left)
+    is refused: "unable to open display", SDL's "x11 not available". On a loaded machine the
+    reset lasts long enough to be hit."""
     read_end, write_end = os.pipe()
-    process = subprocess.Popen([*command, "-displayfd", str(write_end), "-nolisten", "tcp"],
+    process = subprocess.Popen([*command, "-displayfd", str(write_end), "-nolisten", "tcp",
+                                "-noreset"],
                                pass_fds=(write_end,), env=env, stdout=subprocess.DEVNULL,
                                stderr=subprocess.DEVNULL)
     os.close(write_end)

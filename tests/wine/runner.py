@@ -347,11 +347,12 @@ def environment(prefix):
 def start_xvfb(place):
     """Starts an X server for the folder PLACE and returns its display. Its number goes to
     PLACE/display (Xvfb picks a free one and writes it to the descriptor), its pid to
-    PLACE/xvfb.pid."""
+    PLACE/xvfb.pid. -noreset: a client that connects while the server resets (after its last
+    client left) is refused, as tests/e2e/virtual_screen.py says."""
     (place / "display").unlink(missing_ok=True)
     with open(place / "display", "w") as display, open(place / "xvfb.log", "w") as log:
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(display.fileno()), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp"], stdin=subprocess.DEVNULL,
+                                 "1024x768x24", "-nolisten", "tcp", "-noreset"], stdin=subprocess.DEVNULL,
                                 stdout=log, stderr=log, pass_fds=[display.fileno()])
     (place / "xvfb.pid").write_text(f"{xvfb.pid}\n")
     if wait_for(lambda: read(place / "display"), tries=100):
