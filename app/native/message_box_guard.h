@@ -18,5 +18,6 @@ public:
     MessageBoxGuard& operator=(const MessageBoxGuard&) = delete;
 
 private:
-    std::array<struct sigaction, 3> previous_{};
+    // The browser's guard has nothing to restore and leaves it unused.
+    [[maybe_unused]] std::array<struct sigaction, 3> previous_{};
 };
