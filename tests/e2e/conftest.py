@@ -10,7 +10,7 @@ import tempfile
 import pytest
 
 import program
-from desktop import OUTPUT_DIR, ResizableScreen, Screen
+from desktop import OUTPUT_DIR, ResizableScreen, Screen, TwoMonitorScreen
 
 
 @pytest.fixture(autouse=True)
@@ -33,11 +33,15 @@ def work():
 @pytest.fixture
 def screens():
     """Makes virtual screens: screens(width, height), resizable=True for one whose resolution
-    can be changed."""
+    can be changed, second_monitor=(width, height) for a desktop of two monitors, the second
+    of that size to the right of the first."""
     made = []
 
-    def make(width, height, resizable=False):
-        made.append((ResizableScreen if resizable else Screen)(width, height))
+    def make(width, height, resizable=False, second_monitor=None):
+        if second_monitor:
+            made.append(TwoMonitorScreen((width, height), second_monitor))
+        else:
+            made.append((ResizableScreen if resizable else Screen)(width, height))
         return made[-1]
 
     yield make

@@ -6,10 +6,12 @@ import ctypes
 import ctypes.util
 import os
 import re
+import shutil
 import subprocess
+import tempfile
 import time
 
-from virtual_screen import VirtualScreen, XDisplay, start_x_server
+from virtual_screen import Failure, VirtualScreen, XDisplay, start_x_server
 
 # Where screenshots are kept for a person to look at.
 OUTPUT_DIR = os.environ.get("VORNIX_E2E_OUTPUT", "/tmp")
@@ -161,3 +163,91 @@ class ResizableScreen(Screen):
     def close(self):
         super().close()
         self.host.close()
+
+
+class TwoMonitorScreen(Screen):
+    """A desktop of two monitors side by side, the first at the left, as a graphics card with
+    two outputs gives it: a real Xorg with its dummy video driver, whose RandR outputs DUMMY0
+    and DUMMY1 take modes as a card's connectors do. (Xvfb and Xephyr with +xinerama and
+    two screens show SDL a single display.) As root too it stays off the console's virtual
+    terminals: a server for a seat other than seat0 leaves them alone."""
+
+    XORG = "/usr/lib/xorg/Xorg"  # Not /usr/bin/Xorg: that may be the wrapper for console users.
+
+    def __init__(self, first, second):
+        self.width, self.height = first[0] + second[0], max(first[1], second[1])
+        self.folder = tempfile.mkdtemp(prefix="vornix-xorg-")
+        config = os.path.join(self.folder, "xorg.conf")
+        with open(config, "w") as file:
+            file.write(self._config(first, second))
+        # An empty folder in place of /etc/X11/xorg.conf.d, whose files are the machine's own.
+        os.mkdir(os.path.join(self.folder, "conf.d"))
+        log = os.path.join(self.folder, "xorg.log")
+        try:
+            self.process, self.display = start_x_server(
+                [self.XORG, "-seat", "seat-vornix", "-config", config,
+                 "-configdir", os.path.join(self.folder, "conf.d"), "-logfile", log])
+        except Failure as failure:
+            raise Failure(f"{failure}: its log is {log}") from None
+        try:
+            # The second output is connected once it has a mode, as a monitor plugged in.
+            name = "{}x{}".format
+            self._xrandr("--addmode", "DUMMY1", name(*second))
+            self._xrandr("--fb", name(self.width, self.height),
+                         "--output", "DUMMY0", "--mode", name(*first), "--pos", "0x0",
+                         "--output", "DUMMY1", "--mode", name(*second), "--pos",
+                         f"{first[0]}x0")
+            # The server counts DUMMY1 connected from its next probe of the outputs on: till
+            # then SDL, which reads the outputs as they were last probed, finds one monitor.
+            self._xrandr("--query")
+        except BaseException:
+            self.close()
+            raise
+
+    @staticmethod
+    def _config(*sizes):
+        # A mode of each size at 60 Hz, whatever the sizes: short blanking, a clock to match.
+        modes = "".join(f'    Modeline "{w}x{h}" {(w + 32) * (h + 4) * 60 / 1e6:.3f} '
+                        f"{w} {w + 8} {w + 16} {w + 32} {h} {h + 1} {h + 2} {h + 4}\n"
+                        for w, h in sizes)
+        width, height = sum(w for w, _ in sizes), max(h for _, h in sizes)
+        # Kilobytes for the whole desktop at 4 bytes a pixel: the driver wants more than that.
+        video_ram = width * height * 4 // 1024 + 1
+        names = " ".join(f'"{w}x{h}"' for w, h in sizes)
+        return f"""Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+EndSection
+Section "Device"
+    Identifier "card"
+    Driver "dummy"
+    VideoRam {video_ram}
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5-200
+    VertRefresh 5-200
+{modes}EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "card"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes {names}
+        Virtual {width} {height}
+    EndSubSection
+EndSection
+"""
+
+    def _xrandr(self, *arguments):
+        result = subprocess.run(["xrandr", *arguments], env={**os.environ, **self.env()},
+                                capture_output=True, text=True, timeout=20)
+        if result.returncode != 0:
+            raise Failure(f"xrandr {' '.join(arguments)}: {result.stderr.strip()}")
+
+    def close(self):
+        super().close()
+        shutil.rmtree(self.folder, ignore_errors=True)

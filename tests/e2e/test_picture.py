@@ -1,5 +1,6 @@
 """What the program shows: the demo's frames at their pace on the whole screen, the window Alt+Enter
-gives, the pointer hidden over it; the window --window asks for, and the frame F12 saves."""
+gives, the pointer hidden over it; the window --window asks for, the monitor --display picks, and
+the frame F12 saves."""
 
 import os
 import re
@@ -174,6 +175,67 @@ def test_window_option_starts_in_a_window_of_its_size(screens, vornix, work):
     said = vornix.stderr().splitlines()
     assert said == ["vornix: there is no display 3 (1 found); showing display 0"], \
         f"stderr: {said!r}"
+
+
+def lit_outside(pixels, width, height, area):
+    """How many colour values (red, green or blue of a pixel) of the screen outside area
+    (x, y, width, height) are not 0: none where all is black there."""
+    left, top, area_width, area_height = area
+    lit = 0
+    for y in range(height):
+        row = pixels[y * width * 3:(y + 1) * width * 3]
+        if top <= y < top + area_height:
+            row = row[:left * 3] + row[(left + area_width) * 3:]
+        lit += len(row) - row.count(0)
+    return lit
+
+
+# A desktop of two monitors, 640x480 with 1024x768 to its right, with rows 480-767 at the left on
+# neither. Each case: the options, where the window is, and where Alt+Enter then puts it (the
+# full screen or the 4:3 window in the middle of the same monitor), and what the program says.
+FIRST, SECOND = (0, 0, 640, 480), (640, 0, 1024, 768)
+FIRST_WINDOW, SECOND_WINDOW = (160, 120, 320, 240), (832, 144, 640, 480)
+DISPLAY_CASES = {
+    "first": (["--display", "0"], FIRST, FIRST_WINDOW, []),
+    "second": (["--display", "1"], SECOND, SECOND_WINDOW, []),
+    "second-in-a-window": (["--display", "1", "--window"], SECOND_WINDOW, SECOND, []),
+    "none-such": (["--display", "2"], FIRST, FIRST_WINDOW,
+                  ["vornix: there is no display 2 (2 found); showing display 0"]),
+}
+
+
+@pytest.mark.parametrize("case", DISPLAY_CASES)
+def test_display_option_shows_the_demo_on_that_monitor(screens, vornix, work, case):
+    """On a desktop of two monitors --display N shows the demo on monitor N: in full screen at
+    that monitor's size, the picture exactly a demo frame and nothing lit elsewhere on the
+    whole X screen; with --window in the middle of that monitor. Alt+Enter stays on the same
+    monitor. A number with no monitor names how many there are and takes the first."""
+    options, area, toggled, message = DISPLAY_CASES[case]
+    screen = screens(640, 480, second_monitor=(1024, 768))
+    started = time.monotonic()
+    process = vornix.start(base_env(**screen.env(), SDL_AUDIODRIVER="dummy"), options)
+    window = screen.wait_for_window()
+    screen.wait_for_picture()
+    time.sleep(0.5)
+    assert screen.geometry(window) == area, f"window at {screen.geometry(window)}, not {area}"
+    shot_time = time.monotonic() - started
+    pixels = screen.screenshot(f"vornix-display-{case}")
+    screen.xdotool("key", "--window", window, "alt+Return")
+    time.sleep(1.0)
+    assert screen.geometry(window) == toggled, \
+        f"after Alt+Enter the window is at {screen.geometry(window)}, not {toggled}"
+    toggled_pixels = screen.screenshot(f"vornix-display-{case}-toggled")
+    screen.xdotool("key", "--window", window, "Escape")
+    assert wait_exit(process) == 0, "exit code not 0 after Escape"
+
+    lit = lit_outside(pixels, screen.width, screen.height, area)
+    assert lit == 0, f"{lit} colour values lit outside {area}"
+    check_is_a_frame(pixels, screen.width, screen.height, shot_time, work, area)
+    lit = lit_outside(toggled_pixels, screen.width, screen.height, toggled)
+    assert lit == 0, f"after Alt+Enter {lit} colour values lit outside {toggled}"
+    assert toggled_pixels != bytes(len(toggled_pixels)), "after Alt+Enter nothing is drawn"
+    said = vornix.stderr().splitlines()
+    assert said == message, f"stderr: {said!r}"
 
 
 def wait_for_lines(path, pattern, count, timeout=15):
