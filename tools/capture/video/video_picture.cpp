@@ -101,9 +101,16 @@ VideoPicture::VideoPicture(const Palette& palette, const VideoGeometry& shape,
         for (std::size_t x = 0; x < width / 2; ++x) {
             chromaColumns[x] = {columns[2 * x], columns[2 * x + 1]};
         }
-        lumaLines.resize(width * frameHeight);
-        chromaLines[0].resize(width / 2 * frameHeight);
-        chromaLines[1].resize(width / 2 * frameHeight);
+        frameLuma.resize(frameBytes);
+        frameChroma[0].resize(frameBytes);
+        frameChroma[1].resize(frameBytes);
+        // With room for the last block's store past the last row (FillBlocks).
+        constexpr std::size_t room = sizeof(std::uint64_t);
+        lumaLines.resize(width * frameHeight + room);
+        chromaLines[0].resize(width / 2 * frameHeight + room);
+        chromaLines[1].resize(width / 2 * frameHeight + room);
+        mixedRow.resize(std::max<std::size_t>(frameWidth, width / 2));
+        mixedLine.resize(width + room);
     }
 }
 
@@ -173,58 +180,113 @@ void MeanOfMixedRows(std::uint8_t* __restrict target, const std::uint8_t* __rest
     }
 }
 
+// Each of count bytes as a block of `block` equal bytes: a block of up to 8 bytes is one store of
+// the byte repeated across a word. A store may run up to 7 bytes past its block, into the next
+// block (written after it) or past the last, where the buffers keep room.
+void FillBlocks(const std::uint8_t* values, std::size_t count, std::size_t block,
+                std::uint8_t* out) {
+    constexpr std::uint64_t eachByte = 0x0101010101010101;
+    if (block <= sizeof eachByte) {
+        for (std::size_t x = 0; x < count; ++x) {
+            const std::uint64_t word = values[x] * eachByte;
+            std::memcpy(out + x * block, &word, sizeof word);
+        }
+        return;
+    }
+    for (std::size_t x = 0; x < count; ++x, out += block) {
+        const std::uint64_t word = values[x] * eachByte;
+        for (std::size_t at = 0; at < block; at += sizeof word) {
+            std::memcpy(out + at, &word, sizeof word);
+        }
+    }
+}
+
+void LookUp(const std::uint8_t* indices, const std::array<std::uint8_t, 256>& table,
+            std::uint8_t* out) {
+    for (std::uint32_t x = 0; x < frameWidth; ++x) {
+        out[x] = table[indices[x]];
+    }
+}
+
 } // namespace
 
 void VideoPicture::MakeYuv(FramePixels frame, AVFrame* picture) {
     const std::size_t width = static_cast<std::size_t>(geometry.width);
     const std::size_t half = width / 2;
     const std::size_t scale = static_cast<std::size_t>(geometry.scaleX);
-    // Enlarged across: Y per picture column, a block of scale equal bytes for each frame pixel;
-    // Cb and Cr per pair of columns, the mean of the two (the same frame pixel twice, unless a
-    // block edge lies between them).
+    const std::array<std::uint8_t, 256>* chromaOf[2] = {&cbOf, &crOf};
+    // Enlarging across only repeats bytes, so a blend of two rows is taken at the frame's width
+    // and enlarged after: a sixth of the work at the default scale. Chroma is per pair of
+    // columns, the mean of the two, which blocks of an even width keep whole: the same frame
+    // pixel twice. Odd blocks split some pairs, and their chroma is blended enlarged.
+    const bool wholePairs = scale % 2 == 0;
     for (std::uint32_t y = 0; y < frameHeight; ++y) {
         const std::uint8_t* row = frame.data() + std::size_t{y} * frameWidth;
-        std::uint8_t* luma = lumaLines.data() + y * width;
-        for (std::uint32_t x = 0; x < frameWidth; ++x, luma += scale) {
-            std::memset(luma, lumaOf[row[x]], scale);
-        }
-        std::uint8_t* cb = chromaLines[0].data() + y * half;
-        std::uint8_t* cr = chromaLines[1].data() + y * half;
-        for (std::size_t x = 0; x < half; ++x) {
-            const std::uint8_t left = row[chromaColumns[x].left];
-            const std::uint8_t right = row[chromaColumns[x].right];
-            cb[x] = static_cast<std::uint8_t>((cbOf[left] + cbOf[right] + 1) >> 1);
-            cr[x] = static_cast<std::uint8_t>((crOf[left] + crOf[right] + 1) >> 1);
+        std::uint8_t* luma = frameLuma.data() + std::size_t{y} * frameWidth;
+        LookUp(row, lumaOf, luma);
+        FillBlocks(luma, frameWidth, scale, lumaLines.data() + y * width);
+        for (int plane = 0; plane < 2; ++plane) {
+            std::uint8_t* enlarged = chromaLines[plane].data() + y * half;
+            if (wholePairs) {
+                std::uint8_t* chroma = frameChroma[plane].data() + std::size_t{y} * frameWidth;
+                LookUp(row, *chromaOf[plane], chroma);
+                FillBlocks(chroma, frameWidth, scale / 2, enlarged);
+                continue;
+            }
+            const auto& table = *chromaOf[plane];
+            for (std::size_t x = 0; x < half; ++x) {
+                const std::uint8_t left = row[chromaColumns[x].left];
+                const std::uint8_t right = row[chromaColumns[x].right];
+                enlarged[x] = static_cast<std::uint8_t>((table[left] + table[right] + 1) >> 1);
+            }
         }
     }
+    // A blend at the frame's width, enlarged into the picture's row.
+    const auto placeMixed = [&](std::size_t block, std::uint8_t* target, std::size_t bytes) {
+        FillBlocks(mixedRow.data(), frameWidth, block, mixedLine.data());
+        std::memcpy(target, mixedLine.data(), bytes);
+    };
     for (int y = 0; y < geometry.height; ++y) {
         std::uint8_t* target = picture->data[0] + std::ptrdiff_t{y} * picture->linesize[0];
         const RowSample sample = rows[static_cast<std::size_t>(y)];
-        const std::uint8_t* a = lumaLines.data() + static_cast<std::size_t>(sample.source) * width;
+        const auto source = static_cast<std::size_t>(sample.source);
         if (sample.weight == 0) {
-            std::memcpy(target, a, width);
-        } else {
-            MixRows(target, a, a + width, width, sample.weight);
+            std::memcpy(target, lumaLines.data() + source * width, width);
+            continue;
         }
+        const std::uint8_t* a = frameLuma.data() + source * frameWidth;
+        MixRows(mixedRow.data(), a, a + frameWidth, frameWidth, sample.weight);
+        placeMixed(scale, target, width);
     }
     // Each chroma row is the mean of the two picture rows it covers.
+    const std::size_t count = wholePairs ? frameWidth : half;
     for (int y = 0; y < geometry.height / 2; ++y) {
         const RowSample top = rows[static_cast<std::size_t>(2 * y)];
         const RowSample bottom = rows[static_cast<std::size_t>(2 * y + 1)];
         for (int plane = 0; plane < 2; ++plane) {
-            const std::uint8_t* lines = chromaLines[plane].data();
             std::uint8_t* target =
                 picture->data[1 + plane] + std::ptrdiff_t{y} * picture->linesize[1 + plane];
-            const std::uint8_t* a = lines + static_cast<std::size_t>(top.source) * half;
-            const std::uint8_t* c = lines + static_cast<std::size_t>(bottom.source) * half;
-            if (top.weight == 0 && bottom.weight == 0 && a == c) {
-                std::memcpy(target, a, half);
-            } else if (top.weight == 0 && bottom.weight == 0) {
-                MeanOfRows(target, a, c, half);
+            const bool blended = top.weight != 0 || bottom.weight != 0;
+            if (!blended && top.source == bottom.source) {
+                std::memcpy(target,
+                            chromaLines[plane].data() + static_cast<std::size_t>(top.source) * half,
+                            half);
+                continue;
+            }
+            const std::uint8_t* lines =
+                wholePairs ? frameChroma[plane].data() : chromaLines[plane].data();
+            const std::uint8_t* a = lines + static_cast<std::size_t>(top.source) * count;
+            const std::uint8_t* c = lines + static_cast<std::size_t>(bottom.source) * count;
+            std::uint8_t* out = wholePairs ? mixedRow.data() : target;
+            if (!blended) {
+                MeanOfRows(out, a, c, count);
             } else {
-                const std::uint8_t* b = top.weight == 0 ? a : a + half;
-                const std::uint8_t* d = bottom.weight == 0 ? c : c + half;
-                MeanOfMixedRows(target, a, b, c, d, half, top.weight, bottom.weight);
+                const std::uint8_t* b = top.weight == 0 ? a : a + count;
+                const std::uint8_t* d = bottom.weight == 0 ? c : c + count;
+                MeanOfMixedRows(out, a, b, c, d, count, top.weight, bottom.weight);
+            }
+            if (wholePairs) {
+                placeMixed(scale / 2, target, half);
             }
         }
     }

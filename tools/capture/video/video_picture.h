@@ -67,10 +67,16 @@ private:
     std::array<std::uint8_t, 256> lumaOf{}; // Y, Cb and Cr of each palette entry
     std::array<std::uint8_t, 256> cbOf{};
     std::array<std::uint8_t, 256> crOf{};
+    // The frame's Y, Cb and Cr, a byte for each frame pixel.
+    std::vector<std::uint8_t> frameLuma;
+    std::vector<std::uint8_t> frameChroma[2];
     // Each frame row enlarged across: BGR0 pixels, or Y at full and Cb, Cr at half width.
     std::vector<std::uint32_t> rgbLines;
     std::vector<std::uint8_t> lumaLines;
     std::vector<std::uint8_t> chromaLines[2];
+    // A blend of rows, at the frame's width (or at half the picture's), and then enlarged.
+    std::vector<std::uint8_t> mixedRow;
+    std::vector<std::uint8_t> mixedLine;
     std::vector<std::uint16_t> columns; // the frame column of each picture column
     struct ChromaColumn {
         std::uint16_t left; // the frame columns of the chroma column's two picture columns
