@@ -10,10 +10,15 @@
 
 apt_folder="$("$(dirname "${BASH_SOURCE[0]}")/cache-folder")/apt"
 
-# apt-get with the private sources and lists; everything else (keys, the installed packages) is
-# the machine's, read only.
+# apt-get (or, given as the first argument, apt-cache) with the private sources and lists;
+# everything else (keys, the installed packages) is the machine's, read only.
 private_apt() {
-    apt-get -o Dir::Etc::sourcelist="$apt_folder/sources.list" \
+    local tool=apt-get
+    if [ "$1" = apt-cache ]; then
+        tool=apt-cache
+        shift
+    fi
+    "$tool" -o Dir::Etc::sourcelist="$apt_folder/sources.list" \
         -o Dir::Etc::sourceparts="$apt_folder/sources.list.d" \
         -o Dir::State::Lists="$apt_folder/lists" -o Dir::Cache="$apt_folder/cache" \
         -o APT::Sandbox::User="$(id -un)" "$@"
@@ -79,4 +84,35 @@ fetch_debian_source() {
         (cd "$work" && run_step "$work/fetch.log" "Fetching and unpacking $package's source" \
             download_and_unpack "$package")
     fi
+}
+
+# fetch_installed_debian_source BINARY PACKAGE FOLDER: as fetch_debian_source, at the version of
+# PACKAGE that the machine's BINARY package was built from, so that both builds run the same
+# code. Where the archive no longer serves that version (a security archive keeps the newest
+# sources only), the newest version it serves of the same upstream release; unpinned when BINARY
+# is not installed.
+fetch_installed_debian_source() {
+    local binary=$1 package=$2 work=$3 installed version
+    installed=$(dpkg-query -W -f='${source:Version}\n' "$binary" 2>/dev/null | head -n 1)
+    if [ -z "$installed" ]; then
+        fetch_debian_source "$package" "$work"
+        return
+    fi
+    if ! private_apt source --print-uris "$package" >/dev/null 2>&1; then
+        run_step "$apt_folder.log" "Reading Debian's source package lists into $apt_folder" \
+            read_source_lists
+    fi
+    for version in "$installed" $(private_apt apt-cache showsrc "$package" 2>/dev/null |
+        sed -n "s/^Version: //p" | grep -F -- "${installed%-*}-" | grep -vxF -- "$installed" |
+        sort -V -r -u); do
+        rm -rf "$work"
+        mkdir -p "$work"
+        if (cd "$work" && run_step "$work/fetch.log" \
+            "Fetching and unpacking $package $version's source" \
+            download_and_unpack "$package=$version") 2>/dev/null; then
+            return 0
+        fi
+    done
+    echo "The archive serves no source of $package ${installed%-*} (see $work/fetch.log)" >&2
+    return 1
 }
