@@ -1,5 +1,8 @@
 // The download size of the web page's files, as scripts/serve-web.mjs sends them: each file's
-// bytes, and its bytes compressed with gzip -9 and brotli 11, as a Markdown table.
+// bytes, and its bytes compressed with gzip -9 and brotli 11, as a Markdown table. Where the
+// folder has the page's service worker, a first visit's total too: the files the worker keeps
+// when it is installed, and the worker itself; the others (the screenshot encoder) are fetched
+// later, on demand.
 //   node scripts/web-sizes.mjs [FOLDER]      (default build/web/bin)
 import { readdirSync, readFileSync, realpathSync, statSync } from "node:fs";
 import { extname, join, sep } from "node:path";
@@ -23,15 +26,25 @@ const root = realpathSync(folder);
 const served = (name) => realpathSync(join(folder, name)).startsWith(root + sep) &&
                          statSync(join(folder, name)).isFile() && !precompressed.has(extname(name));
 const files = readdirSync(folder).filter(served);
+// The first visit's files, as the service worker names them, and the worker itself.
+const workerFile = join(folder, "service-worker.js");
+const workerList = statSync(workerFile, { throwIfNoEntry: false }) &&
+                   /const files = (\[[^\]]*\]);/.exec(readFileSync(workerFile, "utf8"));
+const firstVisit = new Set(workerList ? [...JSON.parse(workerList[1]), "service-worker.js"] : []);
 const number = (n) => n.toLocaleString("en-US");
-const total = { bytes: 0, gzip: 0, br: 0 };
+const totals = { first: { bytes: 0, gzip: 0, br: 0 }, all: { bytes: 0, gzip: 0, br: 0 } };
+const row = (name, sizes) => `| ${name} | ${number(sizes.bytes)} | ${number(sizes.gzip)} | ` +
+                             `${number(sizes.br)} |`;
 console.log("| File | Bytes | gzip -9 | brotli 11 |\n|---|---|---|---|");
 for (const name of files.sort()) {
   const body = readFileSync(join(folder, name));
   const sizes = { bytes: body.length, gzip: encodings.gzip.compress(body).length,
                   br: encodings.br.compress(body).length };
-  for (const key in total) total[key] += sizes[key];
-  console.log(`| \`${name}\` | ${number(sizes.bytes)} | ${number(sizes.gzip)} | ` +
-              `${number(sizes.br)} |`);
+  for (const key in sizes) {
+    totals.all[key] += sizes[key];
+    if (firstVisit.has(name)) totals.first[key] += sizes[key];
+  }
+  console.log(row(`\`${name}\``, sizes));
 }
-console.log(`| all | ${number(total.bytes)} | ${number(total.gzip)} | ${number(total.br)} |`);
+if (workerList) console.log(row("first visit", totals.first));
+console.log(row("all", totals.all));

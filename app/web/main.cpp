@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <array>
+#include <cstdint>
+
 #include "app/init_app.h"
 #include "app/main_loop.h"
 #include "app/native/shell.h"
@@ -18,12 +21,48 @@ EM_JS(void, TellPageDemoEnded, (int exitCode), {
     }
 });
 
+// F12: the page copies the frame at once, before the next frame is drawn over it, and then has
+// it encoded and downloaded. The frame's rows are pitch bytes apart; colours are red, green, blue
+// for each of the 256 entries.
+EM_JS(void, HandScreenshotToPage,
+      (const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height, std::uint32_t pitch,
+       const std::uint8_t* colours, std::uint32_t frameNumber),
+      {
+          if (!Module.onScreenshot) {
+              return;
+          }
+          var indices = new Uint8Array(width * height);
+          for (var row = 0; row < height; ++row) {
+              indices.set(HEAPU8.subarray(pixels + row * pitch, pixels + row * pitch + width),
+                          row * width);
+          }
+          Module.onScreenshot({
+              width : width,
+              height : height,
+              indices : indices,
+              colours : HEAPU8.slice(colours, colours + 768),
+              frame : frameNumber
+          });
+      });
+
 namespace {
+
+void OfferScreenshot(const IndexedSurface& frame, const Palette& palette,
+                     std::uint32_t frameNumber) {
+    std::array<std::uint8_t, 256 * 3> colours{};
+    for (std::size_t entry = 0; entry < palette.size(); ++entry) {
+        colours[entry * 3] = palette[entry].red;
+        colours[entry * 3 + 1] = palette[entry].green;
+        colours[entry * 3 + 2] = palette[entry].blue;
+    }
+    HandScreenshotToPage(frame.pixels, frame.width, frame.height, frame.pitch, colours.data(),
+                         frameNumber);
+}
 
 // Outlives main, which returns while the demo runs. The picture goes through the window's
 // surface into the canvas's 2D context at the frame's own size, never through WebGL: the browser
 // enlarges it (display/web/display_window.cpp), and the page needs no GPU, nor a software one.
-NativePlatform platform{DisplayOptions{RendererChoice::cpu, false}};
+NativePlatform platform{DisplayOptions{RendererChoice::cpu, false}, OfferScreenshot};
 unsigned framesRun = 0;
 
 void EndDemo(int exitCode) {

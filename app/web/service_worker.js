@@ -1,6 +1,7 @@
 // The page's service worker: it keeps the page's files so that the demo also starts offline
 // after a first visit. Online every file still comes from the server (the page is always the one
-// it serves); offline, from the copy kept. Each version keeps its files in a cache of its own:
+// it serves); offline, from the copy kept. A file the page fetches later (the screenshot encoder,
+// on the first F12) is kept as it arrives. Each version keeps its files in a cache of its own:
 // a new version's worker, which the browser installs as soon as this file differs, fills its
 // cache, takes over at once and deletes the caches of every other version.
 const version = "@PROJECT_VERSION@";

@@ -26,7 +26,9 @@ STATIC_EVIDENCE = [
     ("mingw-w64-runtime", r"\.(exe|dll)$", b"Mingw-w64 runtime failure:"),
     ("gcc-runtime", r"\.(exe|dll)$", b"GCC: (GNU) "),
     ("SDL2", r"vornix\.wasm", b"SDL_AUDIODRIVER"),
-    ("emscripten", r"vornix\.(wasm|js)", b"emscripten"),
+    ("zlib", r"\.wasm$", b"need dictionary"),
+    ("libpng", r"\.wasm$", b"libpng warning: "),
+    ("emscripten", r"vornix(-png)?\.(wasm|js)", b"emscripten"),
 ]
 
 

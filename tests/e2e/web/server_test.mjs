@@ -217,13 +217,17 @@ const cases = {
     const body = "x".repeat(5000);
     writeFileSync(join(site, "vornix.js"), body);
     writeFileSync(join(site, "vornix.js.br"), brotliCompressSync(body));
-    try {
+    // The table's rows: name, then bytes, gzip and brotli.
+    const sizeRows = () => {
       const result = runCommand(process.execPath, [join(scripts, "web-sizes.mjs"), site]);
       check(result.status === 0, `web-sizes.mjs: exit status ${result.status}\n${result.err}`);
-      const rows = new Map(result.out.slice(2).map((line) => {
+      return new Map(result.out.slice(2).map((line) => {
         const cells = line.split("|").slice(1, -1).map((cell) => cell.trim());
         return [cells[0], cells.slice(1).map((n) => Number(n.replaceAll(",", "")))];
       }));
+    };
+    try {
+      const rows = sizeRows();
       const [bytes, gzip, br] = rows.get("`vornix.js`") ?? [];
       check(bytes === 5000 && gzip > 0 && gzip < 100 && br > 0 && br < gzip,
             `vornix.js row: ${[bytes, gzip, br]}`);
@@ -231,6 +235,17 @@ const cases = {
       check(names === "`inside.txt` `vornix.html` `vornix.js` all", `rows: ${names}`);
       check(rows.get("all")?.[0] === 5000 + "<p>page</p>\n".length + "inner\n".length,
             `all: ${rows.get("all")}`);
+
+      // With the page's service worker, a first visit's total: the files it keeps when it is
+      // installed, and itself, but not those the page fetches later.
+      const worker = 'const files = ["vornix.html", "vornix.js"];\n';
+      writeFileSync(join(site, "service-worker.js"), worker);
+      const withWorker = sizeRows();
+      const page = 5000 + "<p>page</p>\n".length + worker.length;
+      check(withWorker.get("first visit")?.[0] === page &&
+            withWorker.get("all")?.[0] === page + "inner\n".length,
+            `with a worker: first visit ${withWorker.get("first visit")}, ` +
+            `all ${withWorker.get("all")}`);
     } finally {
       rmSync(work, { recursive: true, force: true });
     }
