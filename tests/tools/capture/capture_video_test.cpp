@@ -57,12 +57,15 @@ std::string EnlargedRgb(const std::string& raw, std::size_t index, const std::st
     return rgb;
 }
 
-// Stream facts from ffprobe, one map per stream in file order.
-std::vector<std::map<std::string, std::string>> ProbeStreams(const std::string& path) {
-    const auto run = RunTool("ffprobe", {"-v", "error", "-count_frames", "-show_entries",
-                                         "stream=codec_name,pix_fmt,width,height,r_frame_rate,"
-                                         "color_range,color_space,sample_rate,channels,"
-                                         "nb_read_frames,duration,start_time",
+// Stream facts from ffprobe, one map per stream in file order. `count` is "frames" (ffprobe
+// decodes the whole file to give nb_read_frames) or "packets" (it only reads the container, for
+// nb_read_packets).
+std::vector<std::map<std::string, std::string>> ProbeStreams(const std::string& path,
+                                                             const std::string& count = "frames") {
+    const std::string entries = "stream=codec_name,pix_fmt,width,height,r_frame_rate,color_range,"
+                                "color_space,sample_rate,channels,nb_read_" +
+                                count + ",duration,start_time";
+    const auto run = RunTool("ffprobe", {"-v", "error", "-count_" + count, "-show_entries", entries,
                                          "-of", "compact=p=0", path});
     EXPECT_EQ(run.exitStatus, 0) << run.standardError;
     std::vector<std::map<std::string, std::string>> streams;
@@ -315,7 +318,8 @@ TEST_F(CaptureVideoTest, QualitiesTradeSizeForPicture) {
 }
 
 // Ten minutes of the demo: the picture and the sound end together, to within a demo frame,
-// with no drift. Ten pictures a second keep the encoding short; the sound is every sample.
+// with no drift. Drift lies between the sound, which is every sample, and the pictures' time
+// stamps, whatever their number: one picture a second keeps the encoding and decoding short.
 class TenMinutesTest : public CaptureVideoTest, public testing::WithParamInterface<std::string> {};
 
 TEST_P(TenMinutesTest, StayInSync) {
@@ -326,11 +330,12 @@ TEST_P(TenMinutesTest, StayInSync) {
 #endif
     // At the fastest quality: the time stamps do not depend on it.
     const std::string name = "long" + GetParam();
-    ASSERT_NO_FATAL_FAILURE(Capture({"--frames", "1-42000", "--video", In(name), "--fps", "10",
+    ASSERT_NO_FATAL_FAILURE(Capture({"--frames", "1-42000", "--video", In(name), "--fps", "1",
                                      "--scale", "1", "--quality", "draft"}));
-    const auto streams = ProbeStreams(In(name));
+    // The decoder below counts the pictures; ffprobe need not decode them first.
+    const auto streams = ProbeStreams(In(name), "packets");
     ASSERT_EQ(streams.size(), 2u) << name;
-    EXPECT_EQ(streams[0].at("nb_read_frames"), "6000") << name;
+    EXPECT_EQ(streams[0].at("nb_read_packets"), "600") << name;
     if (name == "long.mp4") {
         // MP4 declares each stream's length and start.
         EXPECT_NEAR(std::stod(streams[0].at("duration")), 600, 1.0 / 70);
@@ -339,8 +344,11 @@ TEST_P(TenMinutesTest, StayInSync) {
         EXPECT_NEAR(std::stod(streams[1].at("start_time")), 0, 1.0 / 70);
     }
     const DecodedVideo video = DecodeVideo(In(name), false);
-    ASSERT_EQ(video.pictureTimes.size(), 6000u) << name;
-    EXPECT_NEAR(video.pictureTimes.back(), 599.9, 1e-3) << name;
+    ASSERT_EQ(video.pictureTimes.size(), 600u) << name;
+    for (std::size_t second = 0; second < 600; ++second) {
+        EXPECT_NEAR(video.pictureTimes[second], static_cast<double>(second), 1e-3)
+            << name << " picture " << second;
+    }
     EXPECT_NEAR(video.soundStart, 0, 1.0 / 70) << name;
     EXPECT_NEAR(static_cast<double>(video.soundSamples) / video.sampleRate, 600, 1.0 / 70) << name;
 }
