@@ -762,22 +762,17 @@ const cases = {
   // vornix-capture --png writes for the frame that was shown when the key went down, named
   // after that frame, so that a second shot gets a name of its own. The browser opens nothing
   // of its own on the key (before the start the key starts nothing either), and the demo runs
-  // on. The encoder is fetched on the first F12 only, and kept for offline visits from then on.
+  // on. The encoder is fetched on the first F12 only, and kept: offline, F12 works too.
   async f12_downloads_the_frame_on_the_canvas_as_an_8_bit_palette_png() {
     await withSession({}, async (session) => {
-      const downloads = join(session.work, "downloads");
-      mkdirSync(downloads);
       const cdp = await session.browser.target().createCDPSession();
-      await cdp.send("Browser.setDownloadBehavior",
-                     { behavior: "allow", downloadPath: downloads, eventsEnabled: true });
       const names = new Map(), finished = new Map();
       cdp.on("Browser.downloadWillBegin", (event) => names.set(event.guid, event.suggestedFilename));
       cdp.on("Browser.downloadProgress", (event) => {
         if (event.state !== "inProgress") finished.set(event.guid, event.state);
       });
-      await session.waitUntilReady();
       // The frame on the canvas when the key goes down, and what became of the key's default.
-      await session.page.evaluate(() => {
+      const watchF12 = () => session.page.evaluate(() => {
         window.vornixKeys = [];
         window.addEventListener("keydown", (event) => {
           if (event.key === "F12") window.vornixKeys.push({ shown: Module._VornixFramesRun() });
@@ -786,40 +781,31 @@ const cases = {
           if (event.key === "F12") window.vornixKeys.at(-1).prevented = event.defaultPrevented;
         });
       });
-      // Before the demo starts F12 starts nothing, and saves nothing.
-      await session.page.keyboard.press("F12");
-      await sleep(500);
-      const early = await session.page.evaluate(() => ({ framesRun: Module._VornixFramesRun(),
-                                                         key: window.vornixKeys.pop() }));
-      check(early.key.prevented && early.framesRun === 0 && finished.size === 0,
-            `F12 before the start: default prevented ${early.key.prevented}, ` +
-            `${early.framesRun} frames run, ${finished.size} downloads`);
-      await session.start();
-      await session.page.waitForFunction(() => navigator.serviceWorker.controller !== null,
-                                         { timeout: 15000 });
-      const encoderFiles = ["/vornix-png.js", "/vornix-png.wasm"];
-      const shots = [];
-      for (const pause of [1500, 1000]) {
-        await sleep(pause);
-        check(encoderFiles.every((file) => session.served.has(file)) === (shots.length > 0),
-              `before F12 number ${shots.length + 1} the encoder was fetched: ` +
-              encoderFiles.map((file) => `${file} ${session.served.get(file) ?? 0} times`).join());
+      // Each shot into a folder of its own, so that the browser keeps the name it suggests; the
+      // download awaited for up to wait milliseconds.
+      let taken = 0;
+      const pressF12 = async (wait = 15000) => {
+        const folder = join(session.work, `downloads-${++taken}`);
+        mkdirSync(folder);
+        await cdp.send("Browser.setDownloadBehavior",
+                       { behavior: "allow", downloadPath: folder, eventsEnabled: true });
+        const downloads = finished.size;
         await session.page.keyboard.press("F12");
-        const deadline = Date.now() + 15000;
-        while (finished.size <= shots.length && Date.now() < deadline) await sleep(100);
-        const guid = [...finished.keys()][shots.length];
-        check(guid && finished.get(guid) === "completed",
-              `F12 number ${shots.length + 1} gave no finished download: ${[...finished]}`);
-        const key = (await session.page.evaluate(() => window.vornixKeys))[shots.length];
-        shots.push({ name: names.get(guid), ...key });
-      }
-
-      for (const shot of shots) {
+        const deadline = Date.now() + wait;
+        while (finished.size === downloads && Date.now() < deadline) await sleep(100);
+        const guid = [...finished.keys()][downloads];
+        const key = await session.page.evaluate(() => window.vornixKeys.at(-1));
+        return { folder, guid, name: names.get(guid), state: finished.get(guid), ...key };
+      };
+      const checkShot = (shot) => {
+        check(shot.state === "completed", `F12 number ${taken} gave no finished download`);
         check(shot.prevented, "F12 was left to the browser (its default not prevented)");
         const number = Number(/^vornix-frame-(\d+)\.png$/.exec(shot.name)?.[1]);
         check(number === shot.shown,
               `the download ${shot.name} is not named after frame ${shot.shown}, the one shown`);
-        const downloaded = readFileSync(join(downloads, shot.name));
+        const downloaded = readFileSync(join(shot.folder, shot.name));
+        mkdirSync(outputDir, { recursive: true });
+        writeFileSync(join(outputDir, `web-f12-${taken}.png`), downloaded);
         execFileSync(capture, ["--frames", `${number}`, "--png", join(session.work, "ref-%d.png")],
                      { stdio: ["ignore", "ignore", "inherit"], timeout: 120000 });
         const expected = readFileSync(join(session.work, `ref-${number}.png`));
@@ -830,25 +816,53 @@ const cases = {
         check(downloaded.equals(expected),
               `${shot.name} (${downloaded.length} bytes) differs from vornix-capture's frame ` +
               `${number} (${expected.length} bytes)`);
+      };
+
+      await session.waitUntilReady();
+      await watchF12();
+      // Before the demo starts F12 starts nothing, and saves nothing.
+      const early = await pressF12(1000);
+      const framesBeforeStart = await session.page.evaluate(() => Module._VornixFramesRun());
+      check(early.prevented && framesBeforeStart === 0 && early.guid === undefined,
+            `F12 before the start: default prevented ${early.prevented}, ` +
+            `${framesBeforeStart} frames run, download ${early.name}`);
+      await session.start();
+      await session.page.waitForFunction(() => navigator.serviceWorker.controller !== null,
+                                         { timeout: 15000 });
+      const encoderFiles = ["/vornix-png.js", "/vornix-png.wasm"];
+      const fetched = () => encoderFiles.map((file) => session.served.get(file) ?? 0);
+      const shots = [];
+      for (const pause of [1500, 1000]) {
+        await sleep(pause);
+        check(fetched().every((times) => times === (shots.length ? 1 : 0)),
+              `before F12 number ${shots.length + 1} the encoder was sent ${fetched()} times`);
+        shots.push(await pressF12());
+        checkShot(shots.at(-1));
       }
       check(shots[0].name !== shots[1].name, `both shots are named ${shots[0].name}`);
-      for (const file of encoderFiles) {
-        const times = session.served.get(file);
-        check(times === 1, `${file} was sent ${times} times for two shots`);
-      }
-      const kept = await session.page.evaluate(
-        (files) => Promise.all(files.map(async (file) => Boolean(await caches.match(file)))),
-        encoderFiles);
-      check(kept.every(Boolean), `kept for offline visits: ${encoderFiles} ${kept}`);
+      check(fetched().every((times) => times === 1), `the encoder was sent ${fetched()} times`);
       const before = await session.page.evaluate(() => Module._VornixFramesRun());
       await sleep(500);
       const after = await session.shownFrame();
       check(after.framesRun > before && after.matches.includes(after.framesRun),
             "the demo did not run on after the shots");
+
+      // Offline, from what the service worker kept.
+      session.server.close();
+      session.server.closeAllConnections();
+      await session.page.setOfflineMode(true);
+      await session.page.reload({ waitUntil: "load" });
+      await session.waitUntilReady();
+      await watchF12();
+      await session.start();
+      await sleep(1000);
+      const offline = await pressF12();
+      checkShot(offline);
       const problems = await session.unexpectedProblems();
       check(problems.length === 0, problems.join("\n"));
-      console.log(`F12 at frames ${shots.map((shot) => shot.shown).join(" and ")}: ` +
-                  `${shots.map((shot) => shot.name).join(", ")}, each vornix-capture's bytes`);
+      console.log(`F12 at frames ${shots.map((shot) => shot.shown).join(" and ")}, and offline ` +
+                  `at ${offline.shown}: ${[...shots, offline].map((shot) => shot.name).join(", ")}, ` +
+                  "each vornix-capture's bytes");
     });
   },
 
