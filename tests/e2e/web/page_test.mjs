@@ -866,6 +866,38 @@ const cases = {
     });
   },
 
+  // Without the screenshot encoder on the server, F12 says on the console that the frame was not
+  // saved and why, the demo runs on, and a later F12 tries again.
+  async f12_without_the_encoder_says_so_and_the_demo_runs_on() {
+    for (const file of ["vornix-png.js", "vornix-png.wasm"]) {
+      await withSession({ hidden: [file] }, async (session) => {
+        const said = [];
+        session.page.on("console", (message) => {
+          if (/^vornix: /.test(message.text())) said.push(message.text());
+        });
+        await session.start();
+        const askedFor = [];
+        for (const attempt of [1, 2]) {
+          await sleep(1000);
+          await session.page.keyboard.press("F12");
+          const deadline = Date.now() + 10000;
+          while (said.length < attempt && Date.now() < deadline) await sleep(100);
+          check(said.length === attempt && /^vornix: frame \d+ not saved: ./.test(said.at(-1)),
+                `without ${file}, F12 number ${attempt} said: ${said.join(" / ") || "nothing"}`);
+          askedFor.push(session.served.get(`/${file}`) ?? 0);
+        }
+        check(askedFor[0] > 0 && askedFor[1] > askedFor[0],
+              `${file} was asked for ${askedFor.join(", then ")} times: not tried again`);
+        await sleep(500);
+        const shot = await session.shownFrame();
+        check(shot.matches.includes(shot.framesRun), `without ${file} the demo stopped`);
+        const problems = await session.unexpectedProblems([/404/]);
+        check(problems.length === 0, problems.join("\n"));
+        console.log(`without ${file}: ${said.at(-1)}`);
+      });
+    }
+  },
+
   // Without the module beside the page the demo runs as always, silently, and ends cleanly.
   async missing_module_runs_silently() {
     await withSession({ hidden: ["vobbel.mod"] }, async (session) => {
