@@ -100,9 +100,9 @@ TEST(VideoPictureTest, YuvPictureIsTheFrameEnlargedBlendedAndSubsampled) {
         }
     }
     // The default 4:3 picture, odd scales (block edges inside a chroma pair), whole-row blocks
-    // (scale 5), no blending (square pixels).
+    // (scale 5), no blending (square pixels), even blocks of 4 and 2 (chroma blocks of 2 and 1).
     const std::vector<std::pair<int, bool>> shapes = {
-        {6, false}, {7, false}, {5, false}, {1, false}, {3, true}};
+        {6, false}, {7, false}, {5, false}, {1, false}, {3, true}, {4, false}, {2, true}};
     for (const auto& [scale, square] : shapes) {
         const VideoGeometry geometry = VideoGeometryFor(scale, square);
         VideoPicture maker(palette, geometry, colours);

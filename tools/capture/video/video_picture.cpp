@@ -6,6 +6,16 @@
 
 #include "display/picture_geometry.h"
 
+// On x86-64 a row is enlarged 16 bytes at a time by a byte shuffle (SSSE3, chosen at run time),
+// and the loader picks the row blends made for AVX2 where the processor has it.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__)
+#define VORNIX_BYTE_SHUFFLES
+#include <immintrin.h>
+#define WIDER_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDER_VECTORS
+#endif
+
 namespace {
 
 // BT.709 in limited range: Y 16-235, Cb and Cr 16-240.
@@ -27,6 +37,32 @@ std::uint8_t Mix(std::uint8_t a, std::uint8_t b, int weight) {
 }
 
 } // namespace
+
+BlockEnlargement BlockEnlargementFor(std::size_t block) {
+    BlockEnlargement enlargement;
+    enlargement.block = block;
+    enlargement.bytes = frameWidth * block;
+#if defined(VORNIX_BYTE_SHUFFLES)
+    __builtin_cpu_init();
+    if (!__builtin_cpu_supports("ssse3")) {
+        return enlargement;
+    }
+    constexpr std::size_t chunk = 16;
+    // 16 neighbouring bytes come from at most 16 neighbouring values. The last 16 end at the
+    // row's end, overlapping the ones before with the same bytes, and their load ends at the
+    // frame row's end, so nothing outside either row is touched.
+    for (std::size_t n = 0; n * chunk < enlargement.bytes; ++n) {
+        const std::size_t at = std::min(n * chunk, enlargement.bytes - chunk);
+        const std::size_t start = std::min(at / block, std::size_t{frameWidth} - chunk);
+        enlargement.loads.push_back({at, start});
+        auto& picks = enlargement.picks.emplace_back();
+        for (std::size_t j = 0; j < chunk; ++j) {
+            picks[j] = static_cast<std::uint8_t>((at + j) / block - start);
+        }
+    }
+#endif
+    return enlargement;
+}
 
 VideoGeometry VideoGeometryFor(int scale, bool squarePixels) {
     const int pictureRows = squarePixels ? static_cast<int>(frameHeight) : 240;
@@ -104,13 +140,14 @@ VideoPicture::VideoPicture(const Palette& palette, const VideoGeometry& shape,
         frameLuma.resize(frameBytes);
         frameChroma[0].resize(frameBytes);
         frameChroma[1].resize(frameBytes);
-        // With room for the last block's store past the last row (FillBlocks).
-        constexpr std::size_t room = sizeof(std::uint64_t);
-        lumaLines.resize(width * frameHeight + room);
-        chromaLines[0].resize(width / 2 * frameHeight + room);
-        chromaLines[1].resize(width / 2 * frameHeight + room);
+        lumaLines.resize(width * frameHeight);
+        chromaLines[0].resize(width / 2 * frameHeight);
+        chromaLines[1].resize(width / 2 * frameHeight);
         mixedRow.resize(std::max<std::size_t>(frameWidth, width / 2));
-        mixedLine.resize(width + room);
+        lumaBlocks = BlockEnlargementFor(static_cast<std::size_t>(geometry.scaleX));
+        if (geometry.scaleX % 2 == 0) {
+            chromaBlocks = BlockEnlargementFor(static_cast<std::size_t>(geometry.scaleX / 2));
+        }
     }
 }
 
@@ -156,48 +193,56 @@ void VideoPicture::MakeRgb(FramePixels frame, AVFrame* picture) {
 namespace {
 
 // The blends of whole rows, written for the compiler to vectorise: the rows never overlap.
-void MixRows(std::uint8_t* __restrict target, const std::uint8_t* __restrict a,
-             const std::uint8_t* __restrict b, std::size_t count, int weight) {
+WIDER_VECTORS void MixRows(std::uint8_t* __restrict target, const std::uint8_t* __restrict a,
+                           const std::uint8_t* __restrict b, std::size_t count, int weight) {
     for (std::size_t x = 0; x < count; ++x) {
         target[x] = static_cast<std::uint8_t>((a[x] * (256 - weight) + b[x] * weight + 128) >> 8);
     }
 }
 
-void MeanOfRows(std::uint8_t* __restrict target, const std::uint8_t* __restrict a,
-                const std::uint8_t* __restrict c, std::size_t count) {
+WIDER_VECTORS void MeanOfRows(std::uint8_t* __restrict target, const std::uint8_t* __restrict a,
+                              const std::uint8_t* __restrict c, std::size_t count) {
     for (std::size_t x = 0; x < count; ++x) {
         target[x] = static_cast<std::uint8_t>((a[x] + c[x] + 1) >> 1);
     }
 }
 
 // The mean of two blended rows: a and b mixed by the top weight, c and d by the bottom one.
-void MeanOfMixedRows(std::uint8_t* __restrict target, const std::uint8_t* __restrict a,
-                     const std::uint8_t* __restrict b, const std::uint8_t* __restrict c,
-                     const std::uint8_t* __restrict d, std::size_t count, int top, int bottom) {
+WIDER_VECTORS void
+MeanOfMixedRows(std::uint8_t* __restrict target, const std::uint8_t* __restrict a,
+                const std::uint8_t* __restrict b, const std::uint8_t* __restrict c,
+                const std::uint8_t* __restrict d, std::size_t count, int top, int bottom) {
     for (std::size_t x = 0; x < count; ++x) {
         const int sum = a[x] * (256 - top) + b[x] * top + c[x] * (256 - bottom) + d[x] * bottom;
         target[x] = static_cast<std::uint8_t>((sum + 256) >> 9);
     }
 }
 
-// Each of count bytes as a block of `block` equal bytes: a block of up to 8 bytes is one store of
-// the byte repeated across a word. A store may run up to 7 bytes past its block, into the next
-// block (written after it) or past the last, where the buffers keep room.
-void FillBlocks(const std::uint8_t* values, std::size_t count, std::size_t block,
-                std::uint8_t* out) {
-    constexpr std::uint64_t eachByte = 0x0101010101010101;
-    if (block <= sizeof eachByte) {
-        for (std::size_t x = 0; x < count; ++x) {
-            const std::uint64_t word = values[x] * eachByte;
-            std::memcpy(out + x * block, &word, sizeof word);
-        }
+#if defined(VORNIX_BYTE_SHUFFLES)
+__attribute__((target("ssse3"))) void EnlargeShuffled(const BlockEnlargement& enlargement,
+                                                      const std::uint8_t* values,
+                                                      std::uint8_t* out) {
+    for (std::size_t n = 0; n < enlargement.loads.size(); ++n) {
+        const BlockEnlargement::Load load = enlargement.loads[n];
+        const __m128i bytes =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + load.start));
+        const __m128i picks =
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(enlargement.picks[n].data()));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + load.at), _mm_shuffle_epi8(bytes, picks));
+    }
+}
+#endif
+
+// frameWidth values into blocks of enlargement.block equal bytes at out.
+void Enlarge(const BlockEnlargement& enlargement, const std::uint8_t* values, std::uint8_t* out) {
+#if defined(VORNIX_BYTE_SHUFFLES)
+    if (!enlargement.loads.empty()) {
+        EnlargeShuffled(enlargement, values, out);
         return;
     }
-    for (std::size_t x = 0; x < count; ++x, out += block) {
-        const std::uint64_t word = values[x] * eachByte;
-        for (std::size_t at = 0; at < block; at += sizeof word) {
-            std::memcpy(out + at, &word, sizeof word);
-        }
+#endif
+    for (std::size_t at = 0; at < enlargement.bytes; ++at) {
+        out[at] = values[at / enlargement.block];
     }
 }
 
@@ -224,13 +269,13 @@ void VideoPicture::MakeYuv(FramePixels frame, AVFrame* picture) {
         const std::uint8_t* row = frame.data() + std::size_t{y} * frameWidth;
         std::uint8_t* luma = frameLuma.data() + std::size_t{y} * frameWidth;
         LookUp(row, lumaOf, luma);
-        FillBlocks(luma, frameWidth, scale, lumaLines.data() + y * width);
+        Enlarge(lumaBlocks, luma, lumaLines.data() + y * width);
         for (int plane = 0; plane < 2; ++plane) {
             std::uint8_t* enlarged = chromaLines[plane].data() + y * half;
             if (wholePairs) {
                 std::uint8_t* chroma = frameChroma[plane].data() + std::size_t{y} * frameWidth;
                 LookUp(row, *chromaOf[plane], chroma);
-                FillBlocks(chroma, frameWidth, scale / 2, enlarged);
+                Enlarge(chromaBlocks, chroma, enlarged);
                 continue;
             }
             const auto& table = *chromaOf[plane];
@@ -241,11 +286,6 @@ void VideoPicture::MakeYuv(FramePixels frame, AVFrame* picture) {
             }
         }
     }
-    // A blend at the frame's width, enlarged into the picture's row.
-    const auto placeMixed = [&](std::size_t block, std::uint8_t* target, std::size_t bytes) {
-        FillBlocks(mixedRow.data(), frameWidth, block, mixedLine.data());
-        std::memcpy(target, mixedLine.data(), bytes);
-    };
     for (int y = 0; y < geometry.height; ++y) {
         std::uint8_t* target = picture->data[0] + std::ptrdiff_t{y} * picture->linesize[0];
         const RowSample sample = rows[static_cast<std::size_t>(y)];
@@ -256,7 +296,7 @@ void VideoPicture::MakeYuv(FramePixels frame, AVFrame* picture) {
         }
         const std::uint8_t* a = frameLuma.data() + source * frameWidth;
         MixRows(mixedRow.data(), a, a + frameWidth, frameWidth, sample.weight);
-        placeMixed(scale, target, width);
+        Enlarge(lumaBlocks, mixedRow.data(), target);
     }
     // Each chroma row is the mean of the two picture rows it covers.
     const std::size_t count = wholePairs ? frameWidth : half;
@@ -286,7 +326,7 @@ void VideoPicture::MakeYuv(FramePixels frame, AVFrame* picture) {
                 MeanOfMixedRows(out, a, b, c, d, count, top.weight, bottom.weight);
             }
             if (wholePairs) {
-                placeMixed(scale / 2, target, half);
+                Enlarge(chromaBlocks, mixedRow.data(), target);
             }
         }
     }

@@ -48,6 +48,21 @@ struct VideoColours {
     AVColorSpace matrix;
 };
 
+// How a row of frameWidth values becomes blocks of `block` equal bytes (bytes of them): on x86-64,
+// 16 bytes at a time, each 16 from one load of 16 values at start and a byte shuffle by picks,
+// worked out once for every row; elsewhere, or with loads empty, a byte at a time.
+struct BlockEnlargement {
+    std::size_t block = 1;
+    std::size_t bytes = 0;
+    struct Load {
+        std::size_t at;    // the first of the 16 bytes made
+        std::size_t start; // the first value loaded for them
+    };
+    std::vector<Load> loads;
+    std::vector<std::array<std::uint8_t, 16>> picks;
+};
+BlockEnlargement BlockEnlargementFor(std::size_t block);
+
 class VideoPicture {
 public:
     VideoPicture(const Palette& palette, const VideoGeometry& geometry,
@@ -76,7 +91,9 @@ private:
     std::vector<std::uint8_t> chromaLines[2];
     // A blend of rows, at the frame's width (or at half the picture's), and then enlarged.
     std::vector<std::uint8_t> mixedRow;
-    std::vector<std::uint8_t> mixedLine;
+    BlockEnlargement lumaBlocks;   // the frame's rows into Y rows
+    BlockEnlargement chromaBlocks; // into Cb and Cr rows, for blocks of an even width
+
     std::vector<std::uint16_t> columns; // the frame column of each picture column
     struct ChromaColumn {
         std::uint16_t left; // the frame columns of the chroma column's two picture columns
