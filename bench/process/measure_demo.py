@@ -275,6 +275,8 @@ def measure_startup(args):
             "cpus": args.cpus or "all",
             "runs": args.runs,
             "startup_ms": round(demo_ms, 1),
+            "startup_low_ms": round(min(demo) * 1000, 1),
+            "startup_high_ms": round(max(demo) * 1000, 1),
             "bare_sdl_startup_ms": round(bare_ms, 1),
             "startup_ratio": round(demo_ms / bare_ms, 3),
         }
