@@ -92,7 +92,7 @@ fetch_debian_source() {
 # sources only), the newest version it serves of the same upstream release; unpinned when BINARY
 # is not installed.
 fetch_installed_debian_source() {
-    local binary=$1 package=$2 work=$3 installed version
+    local binary=$1 package=$2 work=$3 installed version start=$SECONDS
     installed=$(dpkg-query -W -f='${source:Version}\n' "$binary" 2>/dev/null | head -n 1)
     if [ -z "$installed" ]; then
         fetch_debian_source "$package" "$work"
@@ -102,17 +102,24 @@ fetch_installed_debian_source() {
         run_step "$apt_folder.log" "Reading Debian's source package lists into $apt_folder" \
             read_source_lists
     fi
+    rm -rf "$work"
+    mkdir -p "$work"
+    echo "Fetching and unpacking $package's source, $installed or the newest of" \
+        "${installed%-*} served (output in $work/fetch.log)"
     for version in "$installed" $(private_apt apt-cache showsrc "$package" 2>/dev/null |
         sed -n "s/^Version: //p" | grep -F -- "${installed%-*}-" | grep -vxF -- "$installed" |
         sort -V -r -u); do
-        rm -rf "$work"
-        mkdir -p "$work"
-        if (cd "$work" && run_step "$work/fetch.log" \
-            "Fetching and unpacking $package $version's source" \
-            download_and_unpack "$package=$version") 2>/dev/null; then
+        rm -rf "$work/tree" "$work/"*.dsc "$work/"*.tar.*
+        if (cd "$work" && download_and_unpack "$package=$version") >>"$work/fetch.log" 2>&1 \
+            </dev/null; then
+            echo "Fetching and unpacking $package's source: $version, done in" \
+                "$(elapsed_since "$start")"
             return 0
         fi
     done
-    echo "The archive serves no source of $package ${installed%-*} (see $work/fetch.log)" >&2
+    {
+        echo "The archive serves no source of $package ${installed%-*}; the end of $work/fetch.log:"
+        tail -n 25 "$work/fetch.log" | sed 's/^/    /'
+    } >&2
     return 1
 }
