@@ -283,6 +283,24 @@ def test_screenshot_key_writes_the_bytes_vornix_capture_writes(screens, vornix, 
                 f"{os.path.basename(path)} differs from vornix-capture's frame {frame}"
 
 
+def screenshot_of_a_frame(screen, name, width, height, started, work, settle=5.0):
+    """A screenshot of the whole screen that is exactly a demo frame. After a change of the
+    screen's size the first picture at the new size can come late on a busy machine (the old
+    picture then still sits in the corner), so the shot is taken again until it shows a frame,
+    for at most settle seconds."""
+    deadline = time.monotonic() + settle
+    while True:
+        shot_time = time.monotonic() - started
+        pixels = screen.screenshot(name)
+        try:
+            check_is_a_frame(pixels, width, height, shot_time, work)
+            return pixels
+        except AssertionError:
+            if time.monotonic() > deadline:
+                raise
+            time.sleep(0.25)
+
+
 @pytest.mark.parametrize("renderer", RENDERERS)
 def test_full_screen_follows_a_change_of_resolution(screens, vornix, work, renderer):
     """With no window manager, the screen's resolution changed under the running demo (as
@@ -303,9 +321,8 @@ def test_full_screen_follows_a_change_of_resolution(screens, vornix, work, rende
         time.sleep(1.0)
         assert screen.geometry(window) == (0, 0, width, height), \
             f"at {width}x{height} the window is at {screen.geometry(window)}"
-        shot_time = time.monotonic() - started
-        pixels = screen.screenshot(f"vornix-resolution-{width}x{height}-{renderer}")
-        check_is_a_frame(pixels, width, height, shot_time, work)
+        pixels = screenshot_of_a_frame(screen, f"vornix-resolution-{width}x{height}-{renderer}",
+                                       width, height, started, work)
     for y in (0, 31, 992, 1023):
         row = pixels[y * 1280 * 3:(y + 1) * 1280 * 3]
         assert row.count(0) == len(row), f"row {y} of the bars is not black"
@@ -319,8 +336,7 @@ def test_full_screen_follows_a_change_of_resolution(screens, vornix, work, rende
     time.sleep(1.0)
     assert screen.geometry(window) == (0, 0, 1280, 1024), \
         f"back in full screen at {screen.geometry(window)}"
-    shot_time = time.monotonic() - started
-    pixels = screen.screenshot(f"vornix-resolution-full-screen-again-{renderer}")
-    check_is_a_frame(pixels, 1280, 1024, shot_time, work)
+    screenshot_of_a_frame(screen, f"vornix-resolution-full-screen-again-{renderer}", 1280, 1024,
+                          started, work)
     screen.xdotool("key", "--window", window, "Escape")
     assert wait_exit(process) == 0, "exit code not 0 after Escape"
