@@ -20,11 +20,22 @@ EncoderSettings Vp9RealTime(const char* crf) {
 const QualitySettings table[] = {
     // The fastest: as fast as the processor allows, and the largest file.
     {"libx264", VideoQuality::draft, {{"preset", "ultrafast"}, {"crf", "20"}}},
-    // x264's medium preset is the fastest found that brings two minutes to about 300 MB at
-    // 40 dB (309 MB, 40.2 dB from frame 2001), far from real time even on 15 cores.
+    // The demo's layers move apart and come back, so most blocks are found in one of the last
+    // few pictures but not in the same one: references chosen per partition (mixed-refs) from
+    // six save more than any other setting tried. B-frames cost a third of the time here for
+    // less than they save at the same PSNR, the 8x8 transform straddles two pixel blocks, and
+    // trellis quantisation pays for itself.
     {"libx264",
      VideoQuality::upload,
-     {{"preset", "medium"}, {"tune", "psnr"}, {"crf", "27"}, {"chromaoffset", "12"}}},
+     {{"preset", "veryfast"},
+      {"tune", "psnr"},
+      {"crf", "27"},
+      {"chromaoffset", "12"},
+      {"refs", "6"},
+      {"mixed-refs", "1"},
+      {"bf", "0"},
+      {"8x8dct", "0"},
+      {"trellis", "1"}}},
     {"libx264", VideoQuality::archive, {{"preset", "veryfast"}, {"tune", "psnr"}, {"crf", "16"}}},
     // VP9's real-time mode at its fastest speed is already slower than real time at this size,
     // so draft has nothing faster to give at a picture close to upload's.
