@@ -1,6 +1,8 @@
 // Native sound output through SDL2's audio device API.
 #include "audio_output.h"
 
+#include "audio_context.h"
+
 #include <SDL.h>
 
 namespace npmod32 {
@@ -56,6 +58,7 @@ bool AudioOutput::Open(int rate, RenderFunction render, void* user) {
     wanted.callback = FillBuffer;
     wanted.userdata = device.get();
     SDL_AudioSpec obtained{};
+    PrepareAudioContext(rate);
     // No allowed changes: SDL converts to whatever the hardware wants.
     device->id = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device->id == 0) {
