@@ -57,6 +57,12 @@ PictureGeometry WindowSurfacePicture(int width, int height) {
                       0);
 }
 
+// The whole window rather than the picture's rectangle: the X server puts one rectangle of
+// shared memory faster than it clips to a smaller one.
+bool ShowWindowSurface(SDL_Window* window, SDL_Surface*) {
+    return SDL_UpdateWindowSurface(window) == 0;
+}
+
 bool IsFullScreen() {
     return sdlDisplay.window != nullptr &&
            (SDL_GetWindowFlags(sdlDisplay.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;

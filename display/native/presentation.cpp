@@ -86,6 +86,16 @@ bool DrawPicture(SdlDisplayState& state) {
     return true;
 }
 
+// A colour in a window surface's format, with the bits that no channel uses set: a canvas takes
+// them for alpha (web/display_window.cpp hands the pixels over as they are), a window system
+// ignores them.
+Uint32 SurfaceColour(const SDL_PixelFormat* format, Uint8 red, Uint8 green, Uint8 blue) {
+    const Uint32 unused = format->BytesPerPixel == 4
+                              ? ~(format->Rmask | format->Gmask | format->Bmask | format->Amask)
+                              : 0;
+    return SDL_MapRGB(format, red, green, blue) | unused;
+}
+
 // SDL makes the window's surface again when the window changes size. A new one starts with
 // new tables, black bars (they are never written again) and the colours in its format.
 bool FollowWindowSurface(SdlDisplayState& state, SDL_Surface* surface) {
@@ -118,7 +128,7 @@ bool FollowWindowSurface(SdlDisplayState& state, SDL_Surface* surface) {
             return false;
         }
     }
-    return SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0)) == 0;
+    return SDL_FillRect(surface, nullptr, SurfaceColour(surface->format, 0, 0, 0)) == 0;
 }
 
 bool DrawOnCpu(SdlDisplayState& state) {
@@ -131,7 +141,7 @@ bool DrawOnCpu(SdlDisplayState& state) {
         for (std::size_t index = 0; index < state.attachedPalette.size(); ++index) {
             const std::uint32_t argb = state.attachedPalette[index];
             state.surfaceColours[index] =
-                SDL_MapRGB(target->format, (argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff);
+                SurfaceColour(target->format, (argb >> 16) & 0xff, (argb >> 8) & 0xff, argb & 0xff);
         }
         state.surfaceColoursCurrent = true;
         state.surfaceLookup.Prepare(state.surfaceColours);
@@ -155,9 +165,7 @@ bool DrawOnCpu(SdlDisplayState& state) {
             return false;
         }
     }
-    // The whole window rather than the picture's rectangle: the X server puts one rectangle of
-    // shared memory faster than it clips to a smaller one.
-    return SDL_UpdateWindowSurface(state.window) == 0;
+    return ShowWindowSurface(state.window, surface);
 }
 
 } // namespace

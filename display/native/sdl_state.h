@@ -63,6 +63,8 @@ extern SdlDisplayState sdlDisplay;
 SDL_Window* CreateDisplayWindow(const char* title, const SDL_DisplayMode& desktop);
 // Where the CPU path puts the frame in the window's surface of this size (the same two files).
 PictureGeometry WindowSurfacePicture(int width, int height);
+// Shows the whole of the window's surface, which the CPU path has drawn (the same two files).
+bool ShowWindowSurface(SDL_Window* window, SDL_Surface* surface);
 
 // The screen's resolution as the window system has it now (native/desktop_area.cpp): SDL keeps
 // the one it found at start-up. WatchDesktopChanges starts watching the window's screen;

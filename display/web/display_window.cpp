@@ -9,6 +9,25 @@
 #include "display/screen_size.h"
 #include "display/surface_set.h"
 
+// Puts rows of RGBA pixels in the module's memory into the canvas, as they are. The ImageData is
+// a view of that memory, kept while the pixels stay where they are and the memory has not grown
+// (which replaces its buffer), so a frame is one putImageData and no copy in JavaScript.
+EM_JS(void, PutPixelsOnCanvas, (const void* pixels, int width, int height), {
+    var put = Module["vornixPut"];
+    if (!put || put.canvas != Module["canvas"] || put.pixels != pixels ||
+        put.image.width != width || put.image.height != height ||
+        put.image.data.buffer != HEAPU8.buffer) {
+        var data = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
+        put = Module["vornixPut"] = {
+            canvas : Module["canvas"],
+            context : Module["canvas"].getContext("2d"),
+            pixels : pixels,
+            image : new ImageData(data, width, height)
+        };
+    }
+    put.context.putImageData(put.image, 0, 0);
+});
+
 namespace {
 
 // What the shell asked for last; nothing before its first flip.
@@ -37,6 +56,22 @@ PictureGeometry WindowSurfacePicture(int width, int height) {
     }
     return FitPicture(width, height, static_cast<int>(screenWidth), static_cast<int>(screenHeight),
                       0);
+}
+
+// The surface's pixels go to the canvas straight from the module's memory: SDL's own upload copies
+// them into an ImageData and then writes every fourth byte as opaque alpha, which the colours
+// carry already (presentation.cpp). Its byte order on the web, R, G, B and the unused byte, is
+// the canvas's RGBA; a surface of any other layout goes SDL's way.
+bool ShowWindowSurface(SDL_Window* window, SDL_Surface* surface) {
+    const Uint32 format = surface->format->format;
+    const bool canvasLayout =
+        (format == SDL_PIXELFORMAT_BGR888 || format == SDL_PIXELFORMAT_ABGR8888) &&
+        surface->pitch == surface->w * 4;
+    if (!canvasLayout) {
+        return SDL_UpdateWindowSurface(window) == 0;
+    }
+    PutPixelsOnCanvas(surface->pixels, surface->w, surface->h);
+    return true;
 }
 
 bool IsFullScreen() {
