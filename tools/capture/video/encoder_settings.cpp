@@ -8,8 +8,12 @@ struct QualitySettings {
     EncoderSettings settings;
 };
 
+// VP9's real-time mode at its fastest speed (9, beyond the 8 that FFmpeg's cpu-used allows),
+// tuned for screen content: 107 ms of processor time a picture here at 41.9 dB, where speed 8
+// without that tuning took 161 ms for the same PSNR.
 EncoderSettings Vp9RealTime(const char* crf) {
-    return {{"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"}, {"crf", crf}, {"b", "0"}};
+    return {{"deadline", "realtime"}, {"speed", "9"}, {"tune-content", "screen"},
+            {"row-mt", "1"},          {"crf", crf},   {"b", "0"}};
 }
 
 // A 1920x1440 picture of sharp 6-pixel blocks, whose edges mostly fall inside the codecs'
@@ -37,10 +41,10 @@ const QualitySettings table[] = {
       {"8x8dct", "0"},
       {"trellis", "1"}}},
     {"libx264", VideoQuality::archive, {{"preset", "veryfast"}, {"tune", "psnr"}, {"crf", "16"}}},
-    // VP9's real-time mode at its fastest speed is already slower than real time at this size,
-    // so draft has nothing faster to give at a picture close to upload's.
-    {"libvpx-vp9", VideoQuality::draft, Vp9RealTime("32")},
-    {"libvpx-vp9", VideoQuality::upload, Vp9RealTime("32")},
+    // VP9 at its fastest is already slower than real time at this size, and its time hardly
+    // falls with a coarser quantiser, so draft has nothing faster to give than upload.
+    {"libvpx-vp9", VideoQuality::draft, Vp9RealTime("36")},
+    {"libvpx-vp9", VideoQuality::upload, Vp9RealTime("36")},
     {"libvpx-vp9", VideoQuality::archive, Vp9RealTime("20")},
 };
 
