@@ -35,12 +35,14 @@ import time
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DEMO_RATE = 70
 
-# What the command line gives FFmpeg's encoders: the settings of --quality draft.
+# What the command line gives FFmpeg's encoders: the settings of --quality draft (the table in
+# tools/capture/video/encoder_settings.cpp, and the audio of video_writer.cpp).
 COMMAND_LINE_ENCODERS = {
     "mp4": ["-c:v", "libx264", "-preset", "ultrafast", "-crf", "20",
             "-c:a", "aac", "-b:a", "192k", "-aac_coder", "fast"],
-    "webm": ["-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1",
-             "-crf", "32", "-b:v", "0", "-c:a", "libopus", "-b:a", "160k"],
+    "webm": ["-c:v", "libvpx-vp9", "-deadline", "realtime", "-speed", "9", "-tune-content",
+             "screen", "-row-mt", "1", "-crf", "36", "-b:v", "0",
+             "-c:a", "libopus", "-b:a", "160k"],
 }
 
 
