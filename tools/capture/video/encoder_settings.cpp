@@ -26,20 +26,23 @@ const QualitySettings table[] = {
     {"libx264", VideoQuality::draft, {{"preset", "ultrafast"}, {"crf", "20"}}},
     // The demo's layers move apart and come back, so most blocks are found in one of the last
     // few pictures but not in the same one: references chosen per partition (mixed-refs) from
-    // six save more than any other setting tried. B-frames cost a third of the time here for
+    // seven save more than any other setting tried. B-pictures cost a third of the time here for
     // less than they save at the same PSNR, the 8x8 transform straddles two pixel blocks, and
-    // trellis quantisation pays for itself.
+    // trellis quantisation pays for itself. The cheapest motion search (diamond, one sub-pixel
+    // refinement) makes the file 4% larger and saves a third of the time.
     {"libx264",
      VideoQuality::upload,
      {{"preset", "veryfast"},
       {"tune", "psnr"},
       {"crf", "27"},
       {"chromaoffset", "12"},
-      {"refs", "6"},
+      {"refs", "7"},
       {"mixed-refs", "1"},
       {"bf", "0"},
       {"8x8dct", "0"},
-      {"trellis", "1"}}},
+      {"trellis", "1"},
+      {"me_method", "dia"},
+      {"subq", "1"}}},
     {"libx264", VideoQuality::archive, {{"preset", "veryfast"}, {"tune", "psnr"}, {"crf", "16"}}},
     // VP9 at its fastest is already slower than real time at this size, and its time hardly
     // falls with a coarser quantiser, so draft has nothing faster to give than upload.
