@@ -61,12 +61,16 @@ std::size_t OpenFilesIn(pid_t process, const fs::path& folder) {
 }
 
 // Waits until the program holds at least `count` files in the folder open: a run well under
-// way.
+// way. The look that ended the wait is the one checked: a second look can see one fewer, as a
+// finished PNG file is held by a second descriptor just before its first one closes, and a look
+// that a loaded machine stretches over that moment misses both.
 void AwaitOpenFiles(pid_t process, const fs::path& folder, std::size_t count) {
-    for (int attempt = 0; attempt < 1000 && OpenFilesIn(process, folder) < count; ++attempt) {
+    std::size_t open = OpenFilesIn(process, folder);
+    for (int attempt = 0; attempt < 1000 && open < count; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        open = OpenFilesIn(process, folder);
     }
-    EXPECT_GE(OpenFilesIn(process, folder), count);
+    EXPECT_GE(open, count);
 }
 
 std::string Frame(const std::string& raw, std::size_t index) {
