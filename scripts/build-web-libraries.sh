@@ -15,6 +15,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cache=$("$here/cache-folder")
+. "$here/debian-source.sh"
 jobs=${VORNIX_JOBS:-$(nproc)}
 jobs=$((jobs > 6 ? 6 : jobs))
 
@@ -37,9 +38,8 @@ program_recipe() {
 }
 # zlib and libpng at the machine's own versions, whose bytes the native capture tool writes: the
 # screenshot encoder must write the same ones.
-installed_version() { dpkg-query -W -f='${source:Version}\n' "$1" 2>/dev/null | head -n 1; }
 png_recipe() {
-    echo "emscripten $(emscripten_version); zlib $(installed_version zlib1g) ${zlib_options[*]}; libpng $(installed_version libpng16-16) ${png_options[*]} CFLAGS=$png_cflags"
+    echo "emscripten $(emscripten_version); zlib $(installed_source_version zlib1g) ${zlib_options[*]}; libpng $(installed_source_version libpng16-16) ${png_options[*]} CFLAGS=$png_cflags"
 }
 # cached PREFIX RECIPE: whether PREFIX holds a build made with RECIPE.
 cached() { [ -f "$1/recipe" ] && [ "$(cat "$1/recipe")" = "$2" ]; }
@@ -53,8 +53,6 @@ fi
 
 "$here/setup" web
 command -v emcmake >/dev/null || { echo "build-web-libraries: emscripten is missing (scripts/setup web)" >&2; exit 1; }
-
-. "$here/debian-source.sh"
 
 # emcc's optimised links run node scripts that need Debian's node modules (acorn).
 export NODE_PATH=/usr/share/nodejs

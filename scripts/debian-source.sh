@@ -86,6 +86,10 @@ fetch_debian_source() {
     fi
 }
 
+# installed_source_version BINARY: the version of the source package that the machine's BINARY
+# package was built from; empty when BINARY is not installed.
+installed_source_version() { dpkg-query -W -f='${source:Version}\n' "$1" 2>/dev/null | head -n 1; }
+
 # fetch_installed_debian_source BINARY PACKAGE FOLDER: as fetch_debian_source, at the version of
 # PACKAGE that the machine's BINARY package was built from, so that both builds run the same
 # code. Where the archive no longer serves that version (a security archive keeps the newest
@@ -93,7 +97,7 @@ fetch_debian_source() {
 # is not installed.
 fetch_installed_debian_source() {
     local binary=$1 package=$2 work=$3 installed version start=$SECONDS
-    installed=$(dpkg-query -W -f='${source:Version}\n' "$binary" 2>/dev/null | head -n 1)
+    installed=$(installed_source_version "$binary")
     if [ -z "$installed" ]; then
         fetch_debian_source "$package" "$work"
         return
