@@ -84,6 +84,12 @@ class Screen(VirtualScreen):
         return subprocess.run(["xdotool", *arguments], env={**os.environ, **self.env()},
                               capture_output=True, text=True, timeout=20)
 
+    def xrandr(self, *arguments):
+        result = subprocess.run(["xrandr", *arguments], env={**os.environ, **self.env()},
+                                capture_output=True, text=True, timeout=20)
+        if result.returncode != 0:
+            raise Failure(f"xrandr {' '.join(arguments)}: {result.stderr.strip()}")
+
     def visible_windows(self, name="^Vornix$"):
         result = self.xdotool("search", "--onlyvisible", "--name", name)
         return [line for line in result.stdout.split() if line]
@@ -156,8 +162,7 @@ class ResizableScreen(Screen):
             ["Xephyr", "-screen", f"{width}x{height}"], env={**os.environ, **self.host.env()})
 
     def set_resolution(self, width, height):
-        subprocess.run(["xrandr", "-s", f"{width}x{height}"], env={**os.environ, **self.env()},
-                       check=True, capture_output=True, timeout=20)
+        self.xrandr("-s", f"{width}x{height}")
         self.width, self.height = width, height
 
     def close(self):
@@ -192,14 +197,14 @@ class TwoMonitorScreen(Screen):
         try:
             # The second output is connected once it has a mode, as a monitor plugged in.
             name = "{}x{}".format
-            self._xrandr("--addmode", "DUMMY1", name(*second))
-            self._xrandr("--fb", name(self.width, self.height),
+            self.xrandr("--addmode", "DUMMY1", name(*second))
+            self.xrandr("--fb", name(self.width, self.height),
                          "--output", "DUMMY0", "--mode", name(*first), "--pos", "0x0",
                          "--output", "DUMMY1", "--mode", name(*second), "--pos",
                          f"{first[0]}x0")
             # The server counts DUMMY1 connected from its next probe of the outputs on: till
             # then SDL, which reads the outputs as they were last probed, finds one monitor.
-            self._xrandr("--query")
+            self.xrandr("--query")
         except BaseException:
             self.close()
             raise
@@ -241,12 +246,6 @@ Section "Screen"
     EndSubSection
 EndSection
 """
-
-    def _xrandr(self, *arguments):
-        result = subprocess.run(["xrandr", *arguments], env={**os.environ, **self.env()},
-                                capture_output=True, text=True, timeout=20)
-        if result.returncode != 0:
-            raise Failure(f"xrandr {' '.join(arguments)}: {result.stderr.strip()}")
 
     def close(self):
         super().close()
