@@ -6,12 +6,12 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <array>
 #include <cstdint>
 
 #include "app/init_app.h"
 #include "app/main_loop.h"
 #include "app/native/shell.h"
+#include "display/palette.h"
 #include "display/web/browser_frames.h"
 
 // The page shows that the demo has ended (and how, if not normally).
@@ -49,12 +49,7 @@ namespace {
 
 void OfferScreenshot(const IndexedSurface& frame, const Palette& palette,
                      std::uint32_t frameNumber) {
-    std::array<std::uint8_t, 256 * 3> colours{};
-    for (std::size_t entry = 0; entry < palette.size(); ++entry) {
-        colours[entry * 3] = palette[entry].red;
-        colours[entry * 3 + 1] = palette[entry].green;
-        colours[entry * 3 + 2] = palette[entry].blue;
-    }
+    const PaletteBytes colours = BytesOfPalette(palette);
     HandScreenshotToPage(frame.pixels, frame.width, frame.height, frame.pitch, colours.data(),
                          frameNumber);
 }

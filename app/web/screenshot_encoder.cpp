@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "display/palette.h"
 #include "display/palette_png.h"
 
 // width x height indices, rows one after another, and the 256 colours as red, green, blue for
@@ -15,12 +16,7 @@
 extern "C" EMSCRIPTEN_KEEPALIVE std::uint8_t*
 EncodeScreenshot(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t height,
                  const std::uint8_t* colours, std::size_t* size) {
-    Palette palette{};
-    for (std::size_t entry = 0; entry < palette.size(); ++entry) {
-        palette[entry].red = colours[entry * 3];
-        palette[entry].green = colours[entry * 3 + 1];
-        palette[entry].blue = colours[entry * 3 + 2];
-    }
+    const Palette palette = PaletteOfBytes(colours);
     char* bytes = nullptr;
     std::FILE* stream = open_memstream(&bytes, size);
     if (stream == nullptr) {

@@ -1,6 +1,6 @@
 #include "tools/capture/raw_writer.h"
 
-#include <array>
+#include "display/palette.h"
 
 void RawWriter::WriteFrame(std::uint32_t, FramePixels frame) {
     file.Write(frame.data(), frame.size());
@@ -8,11 +8,6 @@ void RawWriter::WriteFrame(std::uint32_t, FramePixels frame) {
 
 PaletteWriter::PaletteWriter(const std::string& path, const Palette& palette)
     : SingleFileWriter(path) {
-    std::array<std::uint8_t, 768> bytes{};
-    for (std::size_t index = 0; index < palette.size(); ++index) {
-        bytes[index * 3] = palette[index].red;
-        bytes[index * 3 + 1] = palette[index].green;
-        bytes[index * 3 + 2] = palette[index].blue;
-    }
+    const PaletteBytes bytes = BytesOfPalette(palette);
     file.Write(bytes.data(), bytes.size());
 }
